@@ -1,0 +1,154 @@
+# Project-wide build rules and the helpers every folder uses to declare its targets.
+#
+#   vldr_add_platform(NAME SOURCES ... [LIBS ...])        a platform service (shared library)
+#   vldr_add_library(NAME SOURCES ... [LIBS ...])         a static library of the system's code
+#   vldr_add_dll(NAME OUTPUT FILE.DLL EXPORTS list SOURCES ... [LIBS ...])
+#                                                         a deliverable or sibling module
+#   vldr_add_tool(NAME SOURCES ... [LIBS ...])            a program a person runs
+#   vldr_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...])  a GoogleTest executable
+#
+# Deliverables and sibling modules keep their Windows file names and export exactly the names
+# listed in their exports file; everything else is hidden. All binaries land in ${VLDR_BIN_DIR},
+# so that the model data and the sibling modules lie beside VLDRPROC.DLL as on Windows.
+
+set(VLDR_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VLDR_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VLDR_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_BUILD_RPATH "${VLDR_BIN_DIR}")
+
+if(VLDR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(VLDR_SANITIZE=1)
+endif()
+
+set(VLDR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(VLDR_UNIQUE_FLAG -fno-gnu-unique)
+else()
+  set(VLDR_UNIQUE_FLAG)
+endif()
+
+function(_vldr_common target)
+  target_compile_options(${target} PRIVATE ${VLDR_WARNINGS})
+endfunction()
+
+function(vldr_add_platform name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  _vldr_common(${name})
+  target_compile_definitions(${name} PRIVATE VLDR_PLATFORM_BUILD=1)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME vldr-${name})
+endfunction()
+
+function(vldr_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  _vldr_common(${name})
+  target_compile_options(${name} PRIVATE ${VLDR_UNIQUE_FLAG})
+  if(A_INCLUDES)
+    target_include_directories(${name} PUBLIC ${A_INCLUDES})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+function(vldr_add_dll name)
+  cmake_parse_arguments(A "" "OUTPUT;EXPORTS" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  _vldr_common(${name})
+  target_compile_options(${name} PRIVATE ${VLDR_UNIQUE_FLAG})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${A_OUTPUT})
+  # The exports file lists one exported name a line ('#' starts a comment); the version script
+  # made from it hides every other symbol.
+  file(STRINGS ${A_EXPORTS} lines)
+  set(script "{\n  global:\n")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      string(APPEND script "    ${line};\n")
+    endif()
+  endforeach()
+  string(APPEND script "  local: *;\n};\n")
+  set(vs ${CMAKE_CURRENT_BINARY_DIR}/${name}.version)
+  file(WRITE ${vs} "${script}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${A_EXPORTS})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${vs} -Wl,-Bsymbolic)
+  if(NOT VLDR_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${name} PROPERTIES VLDR_EXPORTS_FILE ${A_EXPORTS})
+endfunction()
+
+function(vldr_add_tool name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _vldr_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+function(vldr_add_gtest name)
+  if(NOT VLDR_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _vldr_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${A_TIMEOUT}
+      ENVIRONMENT "VLDR_BIN_DIR=${VLDR_BIN_DIR};VLDR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# Adds every immediate subfolder of the current folder that carries a CMakeLists.txt.
+function(vldr_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# libFuzzer targets (VLDR_FUZZ builds with clang): the whole build carries coverage and the
+# sanitizers, and each target gets its seed corpus copied beside it for tools/fuzz.sh.
+if(VLDR_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(VLDR_FUZZING=1)
+endif()
+
+function(vldr_add_fuzzer name)
+  if(NOT VLDR_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${A_SOURCES})
+  _vldr_common(fuzz_${name})
+  target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  if(A_SEEDS)
+    add_custom_command(TARGET fuzz_${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-seeds/fuzz_${name}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${A_SEEDS} ${CMAKE_BINARY_DIR}/fuzz-seeds/fuzz_${name})
+  endif()
+endfunction()

@@ -1,0 +1,182 @@
+// Critical sections, events, clocks and the reported Windows version.
+#include <win/error.h>
+#include <win/sync.h>
+#include <win/text.h>
+#include <plat/handles.h>
+#include <plat/settings.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+static_assert(sizeof(CRITICAL_SECTION) == 24, "CRITICAL_SECTION keeps its Win32 size");
+
+extern "C" {
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs) {
+  std::memset(cs, 0, sizeof *cs);
+  cs->impl = new std::recursive_mutex();
+}
+
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs) {
+  delete static_cast<std::recursive_mutex*>(cs->impl);
+  cs->impl = nullptr;
+}
+
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION cs) {
+  static_cast<std::recursive_mutex*>(cs->impl)->lock();
+}
+
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs) {
+  static_cast<std::recursive_mutex*>(cs->impl)->unlock();
+}
+
+BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs) {
+  return static_cast<std::recursive_mutex*>(cs->impl)->try_lock() ? TRUE : FALSE;
+}
+
+}  // extern "C"
+
+namespace {
+
+struct Event : plat::KernelObject {
+  int Kind() const override { return plat::kKindEvent; }
+  std::mutex m;
+  std::condition_variable cv;
+  bool manual = false;
+  bool signalled = false;
+};
+
+}  // namespace
+
+extern "C" {
+
+HANDLE WINAPI CreateEventW(void*, BOOL manualReset, BOOL initialState, LPCWSTR name) {
+  if (name) {
+    SetLastError(ERROR_NOT_SUPPORTED);  // named events are not used by the system
+    return nullptr;
+  }
+  auto e = std::make_shared<Event>();
+  e->manual = manualReset != FALSE;
+  e->signalled = initialState != FALSE;
+  return plat::RegisterHandle(e);
+}
+
+BOOL WINAPI SetEvent(HANDLE event) {
+  auto e = plat::Lookup<Event>(event, plat::kKindEvent);
+  if (!e) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> g(e->m);
+  e->signalled = true;
+  e->cv.notify_all();
+  return TRUE;
+}
+
+BOOL WINAPI ResetEvent(HANDLE event) {
+  auto e = plat::Lookup<Event>(event, plat::kKindEvent);
+  if (!e) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> g(e->m);
+  e->signalled = false;
+  return TRUE;
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  auto e = plat::Lookup<Event>(handle, plat::kKindEvent);
+  if (!e) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  std::unique_lock<std::mutex> g(e->m);
+  auto ready = [&] { return e->signalled; };
+  if (milliseconds == INFINITE) {
+    e->cv.wait(g, ready);
+  } else if (!e->cv.wait_for(g, std::chrono::milliseconds(milliseconds), ready)) {
+    return WAIT_TIMEOUT;
+  }
+  if (!e->manual) e->signalled = false;
+  return WAIT_OBJECT_0;
+}
+
+BOOL WINAPI CloseHandle(HANDLE handle) {
+  if (!plat::CloseKernelHandle(handle)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD WINAPI GetTickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<DWORD>(ms);
+}
+
+DWORD WINAPI timeGetTime() { return GetTickCount(); }
+
+void WINAPI Sleep(DWORD milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+static void FillTime(SYSTEMTIME* t, bool local) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm parts{};
+  time_t secs = ts.tv_sec;
+  if (local) localtime_r(&secs, &parts); else gmtime_r(&secs, &parts);
+  t->wYear = static_cast<WORD>(parts.tm_year + 1900);
+  t->wMonth = static_cast<WORD>(parts.tm_mon + 1);
+  t->wDayOfWeek = static_cast<WORD>(parts.tm_wday);
+  t->wDay = static_cast<WORD>(parts.tm_mday);
+  t->wHour = static_cast<WORD>(parts.tm_hour);
+  t->wMinute = static_cast<WORD>(parts.tm_min);
+  t->wSecond = static_cast<WORD>(parts.tm_sec);
+  t->wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
+}
+
+void WINAPI GetLocalTime(SYSTEMTIME* time) { if (time) FillTime(time, true); }
+void WINAPI GetSystemTime(SYSTEMTIME* time) { if (time) FillTime(time, false); }
+
+DWORD WINAPI GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+BOOL WINAPI GetVersionExW(OSVERSIONINFOW* info) {
+  if (!info || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
+                info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  // "major.minor[.build][/servicepack]"
+  std::string v = plat::SettingOr("WINVER", "6.1.7601/1");
+  unsigned major = 6, minor = 1, build = 7601, sp = 1;
+  int n = std::sscanf(v.c_str(), "%u.%u.%u", &major, &minor, &build);
+  if (n < 3) build = 0;
+  auto slash = v.find('/');
+  sp = slash == std::string::npos ? 0 : static_cast<unsigned>(std::strtoul(v.c_str() + slash + 1, nullptr, 10));
+  DWORD size = info->dwOSVersionInfoSize;
+  std::memset(info, 0, size);
+  info->dwOSVersionInfoSize = size;
+  info->dwMajorVersion = major;
+  info->dwMinorVersion = minor;
+  info->dwBuildNumber = build;
+  info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  if (sp) win::FormatW(info->szCSDVersion, 128, u"Service Pack %u", sp);
+  if (size == sizeof(OSVERSIONINFOEXW)) {
+    auto* ex = reinterpret_cast<OSVERSIONINFOEXW*>(info);
+    ex->wServicePackMajor = static_cast<WORD>(sp);
+  }
+  return TRUE;
+}
+
+}  // extern "C"

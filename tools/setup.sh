@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests, the fuzz targets and the main job need on a fresh
+# Debian machine. Idempotent: a second run changes nothing.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+  NEED_UPDATE=1
+fi
+
+PACKAGES=(
+  # toolchain for 32-bit x86
+  build-essential cmake ninja-build pkg-config gcc-multilib g++-multilib
+  clang-14 lld-14 libclang-rt-14-dev
+  googletest libbenchmark-dev:i386
+  # libraries behind the platform layer, 32-bit
+  libxml2-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libharfbuzz-dev:i386
+  libzip-dev:i386 libsqlite3-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libssl-dev:i386
+  # outside parties the tests compare against
+  libxml2-utils python3 python3-fonttools openssl locales-all
+  libgxps-utils mupdf-tools ghostscript unzip zip
+  mingw-w64 g++-mingw-w64-i686 binutils
+  fonts-dejavu-core fonts-liberation
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  if [ -n "${NEED_UPDATE:-}" ] || [ ! -f /var/lib/apt/lists/lock ] || \
+     [ -z "$(ls /var/lib/apt/lists/ 2>/dev/null | grep -i i386 || true)" ]; then
+    $SUDO apt-get update -q
+  fi
+  if ! $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+echo "setup: all packages present"
