@@ -9,7 +9,6 @@ export DEBIAN_FRONTEND=noninteractive
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
-  NEED_UPDATE=1
 fi
 
 PACKAGES=(
@@ -35,13 +34,8 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ "${#missing[@]}" -gt 0 ]; then
-  if [ -n "${NEED_UPDATE:-}" ] || [ ! -f /var/lib/apt/lists/lock ] || \
-     [ -z "$(ls /var/lib/apt/lists/ 2>/dev/null | grep -i i386 || true)" ]; then
-    $SUDO apt-get update -q
-  fi
-  if ! $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-    $SUDO apt-get update -q
-    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 echo "setup: all packages present"
