@@ -1,0 +1,291 @@
+// The model-data reader: opening the file (whole image, or the handle when no image can be made),
+// bounded reads at absolute offsets, the section directory, string records, texts and numbers.
+#include "vpd_file.h"
+
+#include "module_handles.h"
+#include "sibling_path.h"
+
+#include <win/error.h>
+#include <win/file.h>
+#include <win/memory.h>
+#include <win/sync.h>
+#include <win/text.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+              "records are copied straight from the little-endian file");
+
+namespace {
+
+const BYTE* ImageBytes(const VpdFile* file) { return static_cast<const BYTE*>(file->image); }
+
+// Reads through the handle until `count` bytes arrived or the file ended.
+int ReadThroughHandle(VpdFile* file, BYTE* dest, DWORD count, DWORD offset) {
+  LONG high = 0;
+  if (SetFilePointer(file->file, static_cast<LONG>(offset), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+      GetLastError() != NO_ERROR) {
+    return 0;
+  }
+  DWORD total = 0;
+  while (total < count) {
+    DWORD got = 0;
+    if (!ReadFile(file->file, dest + total, count - total, &got, nullptr)) return -1;
+    if (got == 0) break;
+    total += got;
+  }
+  return static_cast<int>(total);
+}
+
+// Reads `count` bytes and zeroes whatever the file did not supply. Returns the number read or -1.
+int ReadZeroFilled(VpdFile* file, void* dest, DWORD count, DWORD offset) {
+  int got = Vpd_ReadAt(file, dest, count, offset);
+  DWORD filled = got > 0 ? static_cast<DWORD>(got) : 0;
+  if (filled < count) std::memset(static_cast<BYTE*>(dest) + filled, 0, count - filled);
+  return got;
+}
+
+// Reads a whole structure; true only when every byte arrived.
+template <typename T>
+bool ReadWhole(VpdFile* file, DWORD offset, T* dest) {
+  return ReadZeroFilled(file, dest, sizeof(T), offset) == static_cast<int>(sizeof(T));
+}
+
+// Name comparison of the directory: ASCII case folded, equal as wholes; the entry's name ends at
+// its NUL or at the end of its 32-byte field.
+bool SectionNameEquals(const char (&entryName)[32], const char* wanted) {
+  return win::FieldEqualNoCase(entryName, sizeof entryName, wanted, SIZE_MAX);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+VpdFile* Vpd_OpenFile(LPCWSTR path) {
+  if (!path) return nullptr;
+  auto* file = static_cast<VpdFile*>(LocalAlloc(LPTR, sizeof(VpdFile)));
+  if (!file) return nullptr;
+  win::StrCopy(file->path, MAX_PATH, path);
+  file->file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file->file == INVALID_HANDLE_VALUE) {
+    LocalFree(file);
+    return nullptr;
+  }
+  DWORD size = GetFileSize(file->file, nullptr);
+  if (size == INVALID_FILE_SIZE) {
+    file->imageSize = 0;
+    return file;
+  }
+  file->imageSize = size;
+  file->image = GlobalAlloc(GPTR, size);
+  if (!file->image) return file;
+  auto* bytes = static_cast<BYTE*>(file->image);
+  DWORD total = 0;
+  while (total < size) {
+    DWORD got = 0;
+    if (!ReadFile(file->file, bytes + total, size - total, &got, nullptr)) {
+      GlobalFree(file->image);
+      file->image = nullptr;
+      break;
+    }
+    if (got == 0) break;
+    total += got;
+  }
+  // A file that shrank while it was read keeps the zeroed tail of its image.
+  SetFilePointer(file->file, 0, nullptr, FILE_BEGIN);
+  return file;
+}
+
+void Vpd_CloseFile(VpdFile* file) {
+  if (!file) return;
+  if (file->file && file->file != INVALID_HANDLE_VALUE) CloseHandle(file->file);
+  if (file->image) GlobalFree(file->image);
+  LocalFree(file);
+}
+
+VpdFile* Vpd_OpenModelDataFile() {
+  WCHAR path[MAX_PATH];
+  if (!Mod_BuildSiblingPath(path, u"VLDRPROC.DLL", u"VLDRPROC.VPD")) return nullptr;
+  return Vpd_OpenFile(path);
+}
+
+int Vpd_ReadAt(VpdFile* file, void* dest, DWORD count, DWORD offset) {
+  if (!file || !dest || count == 0) return 0;
+  if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;  // the result must stay representable
+  if (file->image) {
+    if (offset >= file->imageSize) return 0;
+    DWORD remain = file->imageSize - offset;
+    DWORD n = count < remain ? count : remain;
+    std::memcpy(dest, ImageBytes(file) + offset, n);
+    return static_cast<int>(n);
+  }
+  return ReadThroughHandle(file, static_cast<BYTE*>(dest), count, offset);
+}
+
+DWORD Vpd_FindSection(VpdFile* file, const char* name) {
+  if (!file || !name) return 0;
+  DWORD header[2];
+  if (!ReadWhole(file, 0, &header)) return 0;
+  const DWORD directoryEnd = header[1];
+  DWORD offset = kVpdFirstEntry;
+  // Each entry must lie further on than the one before, so the walk always ends.
+  for (;;) {
+    VpdSectionEntry entry;
+    if (!ReadWhole(file, offset, &entry)) return 0;
+    if (SectionNameEquals(entry.name, name)) return offset < directoryEnd ? offset : 0;
+    if (entry.next >= directoryEnd || entry.next <= offset) return 0;
+    offset = entry.next;
+  }
+}
+
+BOOL Vpd_ReadEntry(VpdFile* file, DWORD offset, VpdSectionEntry* dest) {
+  if (!file || !dest || offset == 0) return FALSE;
+  return ReadWhole(file, offset, dest) ? TRUE : FALSE;
+}
+
+BOOL Vpd_ReadSectionHeader(VpdFile* file, DWORD offset, VpdSectionHeader* dest) {
+  if (!file || !dest) return FALSE;
+  return ReadWhole(file, offset, dest) ? TRUE : FALSE;
+}
+
+BOOL Vpd_ReadStringRecord(VpdFile* file, DWORD offset, VpdStringRecord* dest) {
+  if (!file || !dest) return FALSE;
+  return ReadWhole(file, offset, dest) ? TRUE : FALSE;
+}
+
+BOOL Vpd_ReadRecord(VpdFile* file, DWORD offset, void* dest, DWORD size) {
+  if (!file || !dest) return FALSE;
+  return ReadZeroFilled(file, dest, size, offset) > 0 ? TRUE : FALSE;
+}
+
+BOOL Vpd_ReadRecord28(VpdFile* file, DWORD offset, void* dest) { return Vpd_ReadRecord(file, offset, dest, 28); }
+BOOL Vpd_ReadRecord40(VpdFile* file, DWORD offset, void* dest) { return Vpd_ReadRecord(file, offset, dest, 40); }
+BOOL Vpd_ReadRecord148(VpdFile* file, DWORD offset, void* dest) { return Vpd_ReadRecord(file, offset, dest, 148); }
+BOOL Vpd_ReadRecord156(VpdFile* file, DWORD offset, void* dest) { return Vpd_ReadRecord(file, offset, dest, 156); }
+BOOL Vpd_ReadRecord324(VpdFile* file, DWORD offset, void* dest) { return Vpd_ReadRecord(file, offset, dest, 324); }
+BOOL Vpd_ReadRecord1136(VpdFile* file, DWORD offset, void* dest) { return Vpd_ReadRecord(file, offset, dest, 1136); }
+
+BOOL Vpd_ReadRangeRecord(VpdFile* file, DWORD offset, VpdRange* dest) {
+  if (!file || !dest) return FALSE;
+  BYTE record[kVpdRangeRecordSize];
+  if (ReadZeroFilled(file, record, sizeof record, offset) != static_cast<int>(sizeof record)) return FALSE;
+  std::memcpy(&dest->maximum, record + kVpdRangeMaximumAt, 4);
+  std::memcpy(&dest->minimum, record + kVpdRangeMinimumAt, 4);
+  std::memcpy(&dest->defaultValue, record + kVpdRangeDefaultAt, 4);
+  return TRUE;
+}
+
+BOOL Vpd_ReadBytes(VpdFile* file, DWORD offset, DWORD count, void* dest) {
+  if (!file || (!dest && count)) return FALSE;
+  if (count == 0) return TRUE;
+  return ReadZeroFilled(file, dest, count, offset) >= 0 ? TRUE : FALSE;
+}
+
+BOOL Vpd_ReadDword(VpdFile* file, DWORD offset, DWORD* dest) {
+  return Vpd_ReadBytes(file, offset, sizeof(DWORD), dest);
+}
+
+BOOL Vpd_ReadText(VpdFile* file, DWORD offset, char* dest, size_t capacity, VpdTextFit fit) {
+  if (!file || !dest || capacity == 0) return FALSE;
+  char buffer[kVpdMaxText] = {};
+  // Read in one go: bytes past the end of the file stay 0 and so end the text there.
+  if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
+  size_t length = win::StrLenBounded(buffer, sizeof buffer);
+  if (length == sizeof buffer) return FALSE;
+  if (length >= capacity) {
+    if (fit == VpdTextFit::Refuse) return FALSE;
+    length = capacity - 1;
+  }
+  std::memcpy(dest, buffer, length);
+  dest[length] = 0;
+  return TRUE;
+}
+
+BOOL Vpd_ReadWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capacity, VpdTextFit fit) {
+  if (!file || !dest || capacity == 0) return FALSE;
+  char16_t buffer[kVpdMaxText] = {};
+  if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
+  size_t length = win::StrLenBounded(buffer, kVpdMaxText);
+  if (length == 0 || length == kVpdMaxText) return FALSE;
+  if (length >= capacity) {
+    if (fit == VpdTextFit::Refuse) return FALSE;
+    length = capacity - 1;
+  }
+  std::memcpy(dest, buffer, length * sizeof(char16_t));
+  dest[length] = 0;
+  return TRUE;
+}
+
+BOOL Vpd_ReadSectionTitle(VpdFile* file, const char* name, char* dest, size_t destSize) {
+  if (!dest || destSize == 0) return FALSE;
+  std::memset(dest, 0, destSize);
+  VpdSectionEntry entry;
+  VpdSectionHeader header;
+  if (!Vpd_OpenSection(file, name, &entry, &header)) return FALSE;
+  VpdStringRecord title;
+  if (!Vpd_ReadStringRecord(file, header.titleOffset, &title)) return FALSE;
+  char key[128] = {};
+  if (!Vpd_ReadText(file, title.keyOffset, key, sizeof key)) return FALSE;
+  size_t length = win::StrLenBounded(key, sizeof key);
+  if (length + 1 >= destSize) return FALSE;
+  std::memcpy(dest, key, length);
+  return TRUE;
+}
+
+DWORD Vpd_FileSize(const VpdFile* file) { return file ? file->imageSize : 0; }
+
+DWORD Vpd_BoundCount(const VpdFile* file, DWORD base, DWORD stride, DWORD count) {
+  DWORD size = Vpd_FileSize(file);
+  if (stride == 0 || base >= size) return 0;
+  DWORD fit = (size - base) / stride;
+  return count < fit ? count : fit;
+}
+
+bool Vpd_ElementOffset(const VpdFile* file, DWORD base, DWORD stride, DWORD index, DWORD* out) {
+  DWORD at = 0;
+  if (!win::CheckedMulAdd(stride, index, base, &at) || at >= Vpd_FileSize(file)) return false;
+  if (out) *out = at;
+  return true;
+}
+
+bool Vpd_OpenSection(VpdFile* file, const char* name, VpdSectionEntry* entry, VpdSectionHeader* header) {
+  DWORD at = Vpd_FindSection(file, name);
+  if (!Vpd_ReadEntry(file, at, entry)) return false;
+  return Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
+}
+
+int32_t Txt_ParseInt(const char* text) {
+  if (!text) return 0;
+  while (*text == ' ') ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  uint32_t value = 0;  // unsigned: the 32-bit wrap is the defined result
+  for (; IsDigit(*text); ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+int32_t Vpd_ParseNumberInText(const char* text) {
+  if (!text) return 0;
+  while (*text && !IsDigit(*text)) ++text;
+  return *text ? Txt_ParseInt(text) : 0;
+}
+
+void Vpd_ParseTwoNumbers(const char* text, WORD* first, WORD* second) {
+  if (!text) return;
+  WORD* targets[2] = {first, second};
+  int run = 0;
+  while (*text && run < 2) {
+    if (!IsDigit(*text)) {
+      ++text;
+      continue;
+    }
+    uint32_t value = 0;
+    for (; IsDigit(*text); ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
+    if (targets[run]) *targets[run] = static_cast<WORD>(value);
+    ++run;
+  }
+}
