@@ -1,0 +1,355 @@
+// Reading the key settings file: a strict, line-based text (docs/cipher-keys.md). Every line is
+// checked for its characters, its length and the exact shape of its fields before anything is
+// taken from it; a file that breaks any rule installs nothing. The image of the file and every
+// intermediate copy of key bytes are wiped.
+#include "cipher_keys.h"
+
+#include "secret_wipe.h"
+
+#include <plat/settings.h>
+#include <win/error.h>
+#include <win/file.h>
+#include <win/module.h>
+#include <win/sync.h>
+#include <win/text.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace device {
+namespace {
+
+constexpr size_t kMaxLineBytes = 200;
+constexpr size_t kMaxFields = kAesMaterialBytes + 1;
+constexpr char kHeader[] = "cipher-keys 1";
+
+struct Fields {
+  std::string_view at[kMaxFields];
+  size_t count = 0;
+};
+
+// Splits a line at single spaces; false on a leading, trailing or doubled space or too many
+// fields.
+bool SplitFields(std::string_view line, Fields* f) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = line.find(' ', start);
+    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (field.empty() || f->count == kMaxFields) return false;
+    f->at[f->count++] = field;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+// A decimal number without sign or leading zeros, below 2^32.
+bool ParseDecimal(std::string_view s, uint32_t* out) {
+  if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + uint64_t(c - '0');
+  }
+  if (v > 0xFFFFFFFFull) return false;
+  *out = uint32_t(v);
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseHex(std::string_view s, uint8_t* out, size_t bytes) {
+  if (s.size() != 2 * bytes) return false;
+  for (size_t i = 0; i < bytes; ++i) {
+    int hi = HexValue(s[2 * i]), lo = HexValue(s[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out[i] = uint8_t(hi * 16 + lo);
+  }
+  return true;
+}
+
+// The fields after the entry name as a permutation of 0 .. n-1.
+bool ParseOrder(const Fields& f, uint8_t* order, size_t n) {
+  bool seen[kAesMaterialBytes] = {};
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    if (!ParseDecimal(f.at[i + 1], &v) || v >= n || seen[v]) return false;
+    seen[v] = true;
+    order[i] = uint8_t(v);
+  }
+  return true;
+}
+
+// What a line may say. `once` entries must occur exactly once.
+enum class Entry { kDesOrder, kDesKey, kDesFallback, kAesOrder, kAesKey, kAesFallback, kKeyText };
+struct EntryRule {
+  const char* name;
+  Entry entry;
+  size_t fields;  // including the name
+  bool once;
+};
+constexpr EntryRule kEntries[] = {
+    {"des-order", Entry::kDesOrder, 1 + kDesKeyBytes, true},
+    {"des-key", Entry::kDesKey, 4, false},
+    {"des-fallback", Entry::kDesFallback, 2, true},
+    {"aes-order", Entry::kAesOrder, 1 + kAesMaterialBytes, true},
+    {"aes-key", Entry::kAesKey, 4, false},
+    {"aes-fallback", Entry::kAesFallback, 2, true},
+    {"default-key-text", Entry::kKeyText, 2, true},
+};
+constexpr size_t kEntryCount = sizeof kEntries / sizeof kEntries[0];
+
+class Parser {
+ public:
+  explicit Parser(CipherKeys* out) : k_(out) {}
+
+  KeyFileError Line(std::string_view line) {
+    for (char c : line)
+      if (c < 0x20 || c > 0x7E) return KeyFileError::kBadCharacter;
+    if (line.size() > kMaxLineBytes) return KeyFileError::kLineTooLong;
+    if (line.empty() || line[0] == '#') return KeyFileError::kNone;
+    if (!headerSeen_) {
+      if (line != kHeader) return KeyFileError::kNoHeader;
+      headerSeen_ = true;
+      return KeyFileError::kNone;
+    }
+    Fields f;
+    if (!SplitFields(line, &f)) return KeyFileError::kBadSpacing;
+    for (size_t r = 0; r < kEntryCount; ++r) {
+      const EntryRule& rule = kEntries[r];
+      if (f.at[0] != rule.name) continue;
+      if (f.count != rule.fields) return KeyFileError::kWrongFieldCount;
+      if (rule.once && seen_[r]) return KeyFileError::kRepeatedEntry;
+      seen_[r] = true;
+      return Apply(rule.entry, f);
+    }
+    return KeyFileError::kUnknownEntry;
+  }
+
+  KeyFileError Finish() const {
+    if (!headerSeen_) return KeyFileError::kNoHeader;
+    for (size_t r = 0; r < kEntryCount; ++r)
+      if (kEntries[r].once && !seen_[r]) return KeyFileError::kMissingEntry;
+    return KeyFileError::kNone;
+  }
+
+ private:
+  template <typename Record, size_t N>
+  KeyFileError AddRecord(const Fields& f, Record* records, uint32_t* count,
+                         uint8_t (Record::*bytes)[N]) {
+    uint32_t keyId, subId;
+    if (!ParseDecimal(f.at[1], &keyId) || !ParseDecimal(f.at[2], &subId))
+      return KeyFileError::kBadNumber;
+    if (keyId == 0 || keyId == kEndRecordId || subId == kEndRecordId)
+      return KeyFileError::kReservedId;
+    for (uint32_t i = 0; i < *count; ++i)
+      if (records[i].keyId == keyId && records[i].subId == subId)
+        return KeyFileError::kDuplicateRecord;
+    if (*count == kMaxKeyRecords) return KeyFileError::kTooManyRecords;
+    Record& r = records[*count];
+    if (!ParseHex(f.at[3], r.*bytes, N)) return KeyFileError::kBadHex;
+    r.keyId = keyId;
+    r.subId = subId;
+    ++*count;
+    return KeyFileError::kNone;
+  }
+
+  KeyFileError Apply(Entry e, const Fields& f) {
+    switch (e) {
+      case Entry::kDesOrder:
+        return ParseOrder(f, k_->desOrder, kDesKeyBytes) ? KeyFileError::kNone
+                                                          : KeyFileError::kBadOrder;
+      case Entry::kAesOrder:
+        return ParseOrder(f, k_->aesOrder, kAesMaterialBytes) ? KeyFileError::kNone
+                                                               : KeyFileError::kBadOrder;
+      case Entry::kDesKey:
+        return AddRecord(f, k_->des, &k_->desCount, &DesKeyRecord::key);
+      case Entry::kAesKey:
+        return AddRecord(f, k_->aes, &k_->aesCount, &AesKeyRecord::material);
+      case Entry::kDesFallback:
+        return ParseHex(f.at[1], desFallback_.bytes, kDesKeyBytes) ? KeyFileError::kNone
+                                                                    : KeyFileError::kBadHex;
+      case Entry::kAesFallback:
+        return ParseHex(f.at[1], aesFallback_.bytes, kAesMaterialBytes) ? KeyFileError::kNone
+                                                                         : KeyFileError::kBadHex;
+      case Entry::kKeyText: {
+        std::string_view t = f.at[1];
+        if (t.size() != kDefaultKeyTextLength) return KeyFileError::kBadKeyText;
+        for (char c : t)
+          if (c < '0' || c > '9') return KeyFileError::kBadKeyText;
+        std::memcpy(k_->defaultKeyText, t.data(), kDefaultKeyTextLength);
+        k_->defaultKeyText[kDefaultKeyTextLength] = 0;
+        return KeyFileError::kNone;
+      }
+    }
+    return KeyFileError::kUnknownEntry;
+  }
+
+ public:
+  // The end records go behind the last record once all lines are read.
+  void PlaceEndRecords() {
+    DesKeyRecord& d = k_->des[k_->desCount];
+    d.keyId = d.subId = kEndRecordId;
+    std::memcpy(d.key, desFallback_.bytes, kDesKeyBytes);
+    AesKeyRecord& a = k_->aes[k_->aesCount];
+    a.keyId = a.subId = kEndRecordId;
+    std::memcpy(a.material, aesFallback_.bytes, kAesMaterialBytes);
+  }
+
+ private:
+  CipherKeys* k_;
+  bool headerSeen_ = false;
+  bool seen_[kEntryCount] = {};
+  SecretArray<kDesKeyBytes> desFallback_;
+  SecretArray<kAesMaterialBytes> aesFallback_;
+};
+
+// Process-wide tables: written at attach (and by tests between cases), read without locks.
+CipherKeys g_keys;
+std::atomic<bool> g_loaded{false};
+KeyFileStatus g_lastStatus{KeyFileError::kNotFound, 0};
+
+struct FileHandle {
+  HANDLE h;
+  ~FileHandle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+
+}  // namespace
+
+const char* KeyFileErrorText(KeyFileError error) {
+  switch (error) {
+    case KeyFileError::kNone: return "the key settings are valid";
+    case KeyFileError::kNotFound: return "the key settings file cannot be opened";
+    case KeyFileError::kUnreadable: return "the key settings file cannot be read";
+    case KeyFileError::kTooLarge: return "the key settings file is larger than 64 KiB";
+    case KeyFileError::kBadCharacter: return "a character other than printable ASCII";
+    case KeyFileError::kLineTooLong: return "a line longer than 200 characters";
+    case KeyFileError::kBadSpacing: return "fields must be separated by exactly one space";
+    case KeyFileError::kNoHeader: return "the first entry must be \"cipher-keys 1\"";
+    case KeyFileError::kUnknownEntry: return "an unknown entry";
+    case KeyFileError::kWrongFieldCount: return "the wrong number of fields for the entry";
+    case KeyFileError::kBadNumber: return "an id that is not a decimal number below 2^32";
+    case KeyFileError::kReservedId: return "key id 0 or the end-record id 4294967295";
+    case KeyFileError::kBadHex: return "key bytes of the wrong length or not hexadecimal";
+    case KeyFileError::kBadOrder: return "a byte order that is not a permutation";
+    case KeyFileError::kBadKeyText: return "a default key text that is not 20 decimal digits";
+    case KeyFileError::kDuplicateRecord: return "a key id and sub id given twice";
+    case KeyFileError::kRepeatedEntry: return "an entry that may occur once occurs again";
+    case KeyFileError::kTooManyRecords: return "more than 255 records in a table";
+    case KeyFileError::kMissingEntry: return "an order, fallback or default key text is missing";
+  }
+  return "unknown error";
+}
+
+KeyFileStatus ParseCipherKeys(const uint8_t* text, size_t length, CipherKeys* out) {
+  SecureWipe(out, sizeof *out);
+  KeyFileStatus status;
+  if (length > kMaxKeyFileBytes) {
+    status.error = KeyFileError::kTooLarge;
+    return status;
+  }
+  Parser parser(out);
+  std::string_view all(reinterpret_cast<const char*>(text), text ? length : 0);
+  uint32_t lineNo = 0;
+  size_t start = 0;
+  while (start < all.size()) {
+    ++lineNo;
+    size_t end = all.find('\n', start);
+    std::string_view line = all.substr(start, end == std::string_view::npos ? end : end - start);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    status.error = parser.Line(line);
+    if (status.error != KeyFileError::kNone) {
+      status.line = lineNo;
+      SecureWipe(out, sizeof *out);
+      return status;
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  status.error = parser.Finish();
+  if (status.error != KeyFileError::kNone) {
+    SecureWipe(out, sizeof *out);
+    return status;
+  }
+  parser.PlaceEndRecords();
+  return status;
+}
+
+KeyFileStatus CipherKeys_LoadFile(LPCWSTR path) {
+  CipherKeys_Unload();
+  KeyFileStatus status;
+  FileHandle file{CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)};
+  if (file.h == INVALID_HANDLE_VALUE) {
+    status.error = KeyFileError::kNotFound;
+  } else {
+    DWORD size = GetFileSize(file.h, nullptr);
+    if (size == INVALID_FILE_SIZE) {
+      status.error = KeyFileError::kUnreadable;
+    } else if (size > kMaxKeyFileBytes) {
+      status.error = KeyFileError::kTooLarge;
+    } else {
+      SecretBuffer image(size);
+      DWORD total = 0;
+      while (image.ok() && total < size) {
+        DWORD got = 0;
+        if (!ReadFile(file.h, image.data() + total, size - total, &got, nullptr) || got == 0)
+          break;
+        total += got;
+      }
+      if (!image.ok() || total != size) {
+        status.error = KeyFileError::kUnreadable;
+      } else {
+        auto parsed = std::make_unique<CipherKeys>();
+        status = ParseCipherKeys(image.data(), size, parsed.get());
+        if (status.error == KeyFileError::kNone) {
+          std::memcpy(&g_keys, parsed.get(), sizeof g_keys);
+          g_loaded.store(true, std::memory_order_release);
+        }
+        SecureWipe(parsed.get(), sizeof *parsed);
+      }
+    }
+  }
+  g_lastStatus = status;
+  return status;
+}
+
+KeyFileStatus CipherKeys_LoadForModule(HMODULE module) {
+  if (auto configured = plat::Setting("CIPHER_KEYS"); configured && !configured->empty())
+    return CipherKeys_LoadFile(win::Utf8ToUtf16(*configured).c_str());
+  char16_t path[MAX_PATH] = {};
+  DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) {
+    CipherKeys_Unload();
+    g_lastStatus = {KeyFileError::kNotFound, 0};
+    return g_lastStatus;
+  }
+  std::u16string p(path, n);
+  size_t slash = p.find_last_of(u"/\\");
+  p.erase(slash == std::u16string::npos ? 0 : slash + 1);
+  p += u"VLDRPROC.KEYS";
+  return CipherKeys_LoadFile(p.c_str());
+}
+
+void CipherKeys_Unload() {
+  g_loaded.store(false, std::memory_order_release);
+  SecureWipe(&g_keys, sizeof g_keys);
+  g_lastStatus = {KeyFileError::kNotFound, 0};
+}
+
+const CipherKeys* CipherKeys_Get() {
+  return g_loaded.load(std::memory_order_acquire) ? &g_keys : nullptr;
+}
+
+KeyFileStatus CipherKeys_LastStatus() { return g_lastStatus; }
+
+}  // namespace device
