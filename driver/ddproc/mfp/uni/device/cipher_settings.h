@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct VpdFile;
+
 enum CipherMode : uint32_t { kCipherNone = 0, kCipherDes = 1, kCipherAes = 2 };
 
 struct CipherSettings {
@@ -16,3 +18,10 @@ struct CipherSettings {
 const CipherSettings& Cry_GetCipherSettings();
 // Installs the settings (the attach step, and tests).
 void Cry_SetCipherSettings(const CipherSettings& settings);
+
+// Reads the model data's "UI_Encryption" section into the process-wide settings (the attach-time
+// model-data loader calls it once). A missing section changes nothing; a missing key leaves its
+// setting as it was.
+void Cry_ReadCipherSettings(VpdFile* file);
+// The same rules into the caller's variables instead.
+void Cry_ReadCipherSettingsInto(VpdFile* file, uint32_t* mode, int32_t* keyId, int32_t* subId);

@@ -99,26 +99,24 @@ TEST_F(CredentialCipher, EachModeUsesItsCipherAndMaterial) {
        [](char* t, uint32_t c) { return Aes_EncipherText(nullptr, t, c, 0, 0); },
        [](char* t, uint32_t c) { return Aes_EncipherText(nullptr, t, c, 0, 0); }},
   };
+  // Enciphers `text` with the operation, compares with the primitive, deciphers it back.
+  auto check = [&](const char* what, const std::string& text, uint32_t capacity,
+                   int (*primitive)(char*, uint32_t), int (*encrypt)(HANDLE, char*, uint32_t),
+                   int (*decrypt)(HANDLE, char*, uint32_t, uint32_t)) {
+    int want = 0;
+    const std::string expected = Via(primitive, text, capacity, &want);
+    std::string actual(capacity, '\0');
+    std::memcpy(actual.data(), text.c_str(), text.size() + 1);
+    const int got = encrypt(q, actual.data(), capacity);
+    EXPECT_EQ(got, want) << what;
+    EXPECT_EQ(actual, expected) << what;
+    EXPECT_EQ(decrypt(q, actual.data(), uint32_t(got), capacity), int(text.size())) << what;
+    EXPECT_EQ(std::string(actual.c_str()), text) << what;
+  };
   for (const Case& c : cases) {
     Use(c.mode, c.keyId, c.subId);
-    int want = 0, got = 0;
-    std::string expected = Via(c.credential, "P@ss", 80, &want);
-    std::string actual(80, '\0');
-    std::memcpy(actual.data(), "P@ss", 5);
-    got = EncryptCredential(q, actual.data(), 80);
-    EXPECT_EQ(got, want) << c.what;
-    EXPECT_EQ(actual, expected) << c.what;
-    EXPECT_EQ(DecryptCredential(q, actual.data(), uint32_t(got), 80), 4) << c.what;
-    EXPECT_STREQ(actual.c_str(), "P@ss") << c.what;
-
-    expected = Via(c.recordField, "field text", 64, &want);
-    actual.assign(64, '\0');
-    std::memcpy(actual.data(), "field text", 11);
-    got = Cry_EncryptRecordField(q, actual.data(), 64);
-    EXPECT_EQ(got, want) << c.what;
-    EXPECT_EQ(actual, expected) << c.what;
-    EXPECT_EQ(Cry_DecryptRecordField(q, actual.data(), uint32_t(got), 64), 10) << c.what;
-    EXPECT_STREQ(actual.c_str(), "field text") << c.what;
+    check(c.what, "P@ss", 80, c.credential, EncryptCredential, DecryptCredential);
+    check(c.what, "field text", 64, c.recordField, Cry_EncryptRecordField, Cry_DecryptRecordField);
   }
 }
 
