@@ -222,6 +222,13 @@ size_t LiveBlockCount() {
   return Blocks().size();
 }
 
+uint64_t LiveBlockBytes() {
+  std::lock_guard<std::mutex> g(g_lock);
+  uint64_t total = 0;
+  for (const auto& [key, block] : Blocks()) total += block.size;
+  return total;
+}
+
 bool CheckedMul(uint32_t a, uint32_t b, uint32_t* out) {
   uint64_t r = static_cast<uint64_t>(a) * b;
   if (r > 0xFFFFFFFFu) return false;

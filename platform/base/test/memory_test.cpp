@@ -12,8 +12,10 @@ namespace {
 
 TEST(GlobalMemory, MoveableBlockIsZeroedAndReachedThroughLock) {
   size_t before = win::LiveBlockCount();
+  uint64_t bytesBefore = win::LiveBlockBytes();
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 580000);
   ASSERT_NE(h, nullptr);
+  EXPECT_EQ(win::LiveBlockBytes(), bytesBefore + 580000);
   auto* p = static_cast<unsigned char*>(GlobalLock(h));
   ASSERT_NE(p, nullptr);
   EXPECT_NE(static_cast<void*>(p), h);
@@ -24,6 +26,7 @@ TEST(GlobalMemory, MoveableBlockIsZeroedAndReachedThroughLock) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
   EXPECT_EQ(GlobalFree(h), nullptr);
   EXPECT_EQ(win::LiveBlockCount(), before);
+  EXPECT_EQ(win::LiveBlockBytes(), bytesBefore);
 }
 
 TEST(GlobalMemory, StaleAndForeignHandlesAreRefused) {

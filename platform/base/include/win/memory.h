@@ -39,6 +39,8 @@ PLATAPI BOOL WINAPI VirtualFree(LPVOID address, SIZE_T bytes, DWORD type);
 namespace win {
 // Number of live global, local and virtual blocks (for leak checks in tests).
 PLATAPI size_t LiveBlockCount();
+// Their total size in bytes (what a module holds, seen from outside it).
+PLATAPI uint64_t LiveBlockBytes();
 // Overflow-checked products for sizes taken from outside input: false when a * b (+ c) does not
 // fit in 32 bits.
 PLATAPI bool CheckedMul(uint32_t a, uint32_t b, uint32_t* out);
