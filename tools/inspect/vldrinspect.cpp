@@ -1,0 +1,105 @@
+// vldrinspect: loads VLDRPROC.DLL from a folder through LoadLibraryW of its absolute path, as the
+// driver's other modules load it, and reports what its start-up found: the resource modules
+// beside it, the memory it holds while loaded (the message buffer), and, read in this program
+// with the library's own model-data reader, the sections of the VLDRPROC.VPD beside it. Then it
+// unloads the library and checks that everything went with it.
+//
+//   vldrinspect [FOLDER]     (default: the folder of this program)
+//
+// Exit status 0 when the library loaded and unloaded cleanly.
+#include "vpd_file.h"
+
+#include <win/error.h>
+#include <win/memory.h>
+#include <win/module.h>
+#include <win/text.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::u16string Join(const std::u16string& folder, const char16_t* name) {
+  std::u16string path = folder;
+  if (!path.empty() && path.back() != u'/') path.push_back(u'/');
+  return path + name;
+}
+
+std::string Narrow(const std::u16string& s) { return win::Utf16ToUtf8(s); }
+
+const char* YesNo(bool b) { return b ? "loaded" : "not loaded"; }
+
+void ListSections(const std::u16string& path) {
+  VpdFileHolder file(Vpd_OpenFile(path.c_str()));
+  if (!file) {
+    std::printf("model data: %s absent\n", Narrow(path).c_str());
+    return;
+  }
+  std::printf("model data: %s, %lu bytes\n", Narrow(path).c_str(),
+              static_cast<unsigned long>(Vpd_FileSize(file.get())));
+  DWORD header[2] = {};
+  Vpd_ReadBytes(file.get(), 0, sizeof header, header);
+  // Walk the directory as the reader's lookup does: forward only, below the directory end.
+  DWORD at = kVpdFirstEntry;
+  int sections = 0;
+  while (at < header[1]) {
+    VpdSectionEntry entry;
+    VpdSectionHeader sh;
+    if (!Vpd_ReadEntry(file.get(), at, &entry) || !Vpd_ReadSectionHeader(file.get(), at + kVpdEntrySize, &sh)) break;
+    char name[33] = {};
+    for (int i = 0; i < 32 && entry.name[i]; ++i) name[i] = entry.name[i];
+    bool found = Vpd_FindSection(file.get(), name) == at;
+    std::printf("  section %-32s records %5lu  flags 0x%04lx%s\n", name, static_cast<unsigned long>(sh.count),
+                static_cast<unsigned long>(entry.flags), found ? "" : "  (not reachable by name)");
+    ++sections;
+    if (entry.next <= at) break;
+    at = entry.next;
+  }
+  std::printf("  %d section(s)\n", sections);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::u16string folder;
+  if (argc > 1) {
+    folder = win::Utf8ToUtf16(argv[1]);
+  } else {
+    WCHAR program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    folder = program;
+    folder.resize(folder.find_last_of(u'/') == std::u16string::npos ? 0 : folder.find_last_of(u'/'));
+  }
+  if (folder.empty() || folder[0] != u'/') {
+    std::fprintf(stderr, "vldrinspect: the folder must be an absolute path\n");
+    return 2;
+  }
+  const std::u16string proc = Join(folder, u"VLDRPROC.DLL");
+  const std::u16string mods = Join(folder, u"VLDRMODS.DLL");
+  const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
+
+  const size_t blocksBefore = win::LiveBlockCount();
+  const uint64_t bytesBefore = win::LiveBlockBytes();
+  HMODULE module = LoadLibraryW(proc.c_str());
+  if (!module) {
+    std::printf("VLDRPROC.DLL: %s could not be loaded (error %lu)\n", Narrow(proc).c_str(),
+                static_cast<unsigned long>(GetLastError()));
+    return 1;
+  }
+  std::printf("VLDRPROC.DLL: %s attached\n", Narrow(proc).c_str());
+  std::printf("dialog-template module VLDRMODS.DLL: %s\n", YesNo(GetModuleHandleW(mods.c_str()) != nullptr));
+  std::printf("animation module VLDRMODR.DLL: %s\n", YesNo(GetModuleHandleW(modr.c_str()) != nullptr));
+  std::printf("memory held after start-up: %lu block(s), %llu bytes (the message buffer is 580000)\n",
+              static_cast<unsigned long>(win::LiveBlockCount() - blocksBefore),
+              static_cast<unsigned long long>(win::LiveBlockBytes() - bytesBefore));
+  auto setChildInfo = win::GetProc<LONG(WINAPI*)()>(module, "SetChildInfo");
+  std::printf("SetChildInfo: %s\n", setChildInfo ? (setChildInfo() == 0 ? "exported, returns 0" : "exported, WRONG result")
+                                                 : "MISSING");
+  ListSections(Join(folder, u"VLDRPROC.VPD"));
+
+  FreeLibrary(module);
+  bool clean = !GetModuleHandleW(proc.c_str()) && !GetModuleHandleW(mods.c_str()) && !GetModuleHandleW(modr.c_str()) &&
+               win::LiveBlockCount() == blocksBefore;
+  std::printf("after detach: %s\n", clean ? "library, resource modules and memory released" : "SOMETHING LEFT BEHIND");
+  return clean && setChildInfo ? 0 : 1;
+}
