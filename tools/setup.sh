@@ -22,6 +22,7 @@ PACKAGES=(
   # outside parties the tests compare against
   libxml2-utils python3 python3-fonttools openssl locales-all
   libgxps-utils mupdf-tools ghostscript unzip zip
+  libcairo2-dev:i386
   mingw-w64 g++-mingw-w64-i686 binutils
   fonts-dejavu-core fonts-liberation
 )
