@@ -3,6 +3,7 @@
 // fake printer-data read, and the failures when the key settings are absent.
 #include "../aes_cipher.h"
 #include "../cipher_keys.h"
+#include "../cipher_lifecycle.h"
 #include "../cipher_settings.h"
 #include "../credential_cipher.h"
 #include "../derived_key_text.h"
@@ -251,6 +252,22 @@ TEST_F(CredentialCipher, DeviceValueUnderOtherSettingsIsRefused) {
   ASSERT_EQ(r, 16);
   Use(kCipherAes, 2, 0);
   EXPECT_LE(Cry_DecryptDeviceValue(Printer(1), buf.data(), 16, 64), 0);
+}
+
+TEST_F(CredentialCipher, DetachForgetsKeysDerivedTextAndSettings) {
+  Use(kCipherAes, 0, 0);
+  g_initData[Printer(1)] = Counting(42);
+  ASSERT_NE(Cry_GetDerivedKeyText(Printer(1)), nullptr);
+  Cry_DetachCiphers();
+  EXPECT_EQ(device::CipherKeys_Get(), nullptr);
+  EXPECT_EQ(Cry_GetCipherSettings().mode, kCipherNone);
+  EXPECT_EQ(Cry_GetCipherSettings().keyId, 1);
+  Use(kCipherAes, 0, 0);
+  g_initData[Printer(1)] = Counting(44);  // a new build, not the text of before the detach
+  EXPECT_STREQ(Cry_GetDerivedKeyText(Printer(1)), "2D2D2D2D2D2D2D2D2D2D");
+  // Attach reads the sample keys beside the module (here: the test program's folder).
+  EXPECT_TRUE(Cry_AttachCipherKeys(nullptr));
+  EXPECT_NE(device::CipherKeys_Get(), nullptr);
 }
 
 TEST(CredentialCipherWithoutKeys, CipherModesFailPlainModeWorks) {
