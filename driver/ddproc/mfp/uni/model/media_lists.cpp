@@ -1,0 +1,172 @@
+// Media-type lists: building the six lists from the ModelInfo and the "MediaTypeList_*" texts.
+#include "media_lists.h"
+
+#include "model_info.h"
+#include "option_item.h"
+#include "paper_records.h"
+#include "vpd_file.h"
+
+#include <win/memory.h>
+#include <win/text.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t kTextChars = 48;
+
+// Global blocks locked for their whole life: the pointer handed out is the locked one.
+void* AllocLocked(uint32_t bytes) {
+  HGLOBAL h = GlobalAlloc(GHND, bytes);
+  if (!h) return nullptr;
+  void* p = GlobalLock(h);
+  if (!p) GlobalFree(h);
+  return p;
+}
+
+void FreeLocked(void* p) {
+  if (!p) return;
+  HGLOBAL h = GlobalHandle(p);
+  GlobalUnlock(h);
+  GlobalFree(h);
+}
+
+MediaListItem* AllocItems(DWORD count) {
+  uint32_t bytes = 0;
+  if (!win::CheckedMul(count, sizeof(MediaListItem), &bytes)) return nullptr;
+  return static_cast<MediaListItem*>(AllocLocked(bytes));
+}
+
+void Put(MediaListItem& item, const char* key, LONG value, const WCHAR* text) {
+  item.size = sizeof(MediaListItem);
+  win::StrCopy(item.key, sizeof item.key, key);
+  item.value = value;
+  item.kind = kOptionKind;
+  if (text) win::StrCopy(item.text, kTextChars, text);
+}
+
+// Items of a model list (key at 4, value at 36, wide text at 48) up to the first empty key.
+DWORD CountItems(const ModelList& list) { return Opt_CountItems(Mdl_ListView(list)); }
+
+// Copies the items of an option-head list; the source text field holds `textChars` units.
+DWORD CopyFrom(const ModelList& list, size_t textChars, MediaListItem* out,
+               bool (*skip)(const char* key)) {
+  DWORD n = 0;
+  const OptionList view = Mdl_ListView(list);
+  for (BYTE* item = Opt_FirstItem(view); item; item = Opt_NextItem(view, item)) {
+    char key[32];
+    Opt_GetChars(item, option_field::kKey, 32, key, sizeof key);
+    if (skip && skip(key)) continue;
+    WCHAR text[kTextChars] = {};
+    Opt_GetWide(item, option_field::kText, textChars, text, kTextChars);
+    Put(out[n++], key, Opt_ItemValue(item), text);
+  }
+  return n;
+}
+
+// The unknown-choice item, when its text is found (else the position stays the terminator).
+void Unknown(VpdFile* file, const char* section, const char* key, LONG value, MediaListItem* at) {
+  WCHAR text[kTextChars] = {};
+  if (Media_LookupText(file, section, key, text, kTextChars)) Put(*at, key, value, text);
+}
+
+bool SkippedSize(const char* key) {
+  return std::strcmp(key, "UsePaperSize") == 0 || std::strcmp(key, "PaperSizeTwice") == 0 ||
+         std::strcmp(key, "OutPaperAuto") == 0;
+}
+
+}  // namespace
+
+BOOL Media_LookupText(VpdFile* file, const char* section, const char* key, WCHAR* text, size_t capacity) {
+  if (!text || capacity == 0) return FALSE;
+  std::memset(text, 0, capacity * sizeof(WCHAR));
+  VpdSectionEntry entry{};
+  VpdSectionHeader header{};
+  if (!file || !key || !Vpd_OpenSection(file, section, &entry, &header)) return FALSE;
+  const DWORD most = Vpd_FileSize(file) / sizeof(VpdStringRecord);
+  const DWORD limit = header.count < most ? header.count : most;
+  DWORD at = entry.firstRecord;
+  for (DWORD r = 0; r < limit && at; ++r) {
+    VpdStringRecord record{};
+    if (!Vpd_ReadStringRecord(file, at, &record)) break;
+    at = record.next;
+    char recordKey[128] = {};
+    if (!record.keyOffset || !Vpd_ReadText(file, record.keyOffset, recordKey, sizeof recordKey)) continue;
+    if (!win::StrEqualNoCase(recordKey, key)) continue;
+    if (!record.textOffset) return FALSE;
+    return Vpd_ReadWideText(file, record.textOffset, text, capacity) && text[0];
+  }
+  return FALSE;
+}
+
+MediaLists* Media_BuildLists(VpdFile* file, const ModelInfo* model) {
+  if (!file || !model) return nullptr;
+  auto* lists = static_cast<MediaLists*>(AllocLocked(sizeof(MediaLists)));
+  if (!lists) return nullptr;
+  const DWORD sizes = CountItems(model->OutPaperSizeList), media = CountItems(model->MediaTypeList),
+              weights = CountItems(model->MediaWeightList), colors = CountItems(model->MediaColorList),
+              holes = CountItems(model->MediaPrePunchedList);
+  lists->sizes = AllocItems(sizes + 2);
+  lists->orientations = lists->sizes ? AllocItems(4) : nullptr;
+  lists->mediaTypes = lists->orientations ? AllocItems(media + 2) : nullptr;
+  lists->weights = lists->mediaTypes ? AllocItems(weights + 2) : nullptr;
+  lists->colors = lists->weights ? AllocItems(colors + 2) : nullptr;
+  lists->holes = lists->colors ? AllocItems(holes + 2) : nullptr;
+  if (!lists->holes) {
+    Media_FreeLists(lists);
+    return nullptr;
+  }
+
+  DWORD n = CopyFrom(model->OutPaperSizeList, 48, lists->sizes, SkippedSize);
+  Unknown(file, "MediaTypeList_Size", "MediaTypeList_Size_Unknown", -1, &lists->sizes[n]);
+
+  n = 0;
+  WCHAR text[kTextChars];
+  if (Media_LookupText(file, "MediaTypeList_Orient", "MediaTypeList_Portrait", text, kTextChars))
+    Put(lists->orientations[n++], "MediaTypeList_Portrait", 1, text);
+  if (Media_LookupText(file, "MediaTypeList_Orient", "MediaTypeList_Landscape", text, kTextChars))
+    Put(lists->orientations[n++], "MediaTypeList_Landscape", 2, text);
+  Unknown(file, "MediaTypeList_Orient", "MediaTypeList_Orient_Unknown", -1, &lists->orientations[n]);
+
+  n = 0;
+  const OptionList mediaView = Mdl_ListView(model->MediaTypeList);
+  for (BYTE* item = Opt_FirstItem(mediaView); item; item = Opt_NextItem(mediaView, item)) {
+    const auto* m = reinterpret_cast<const MediaTypeRecord*>(item);
+    MediaListItem& out = lists->mediaTypes[n++];
+    Put(out, m->head.key, m->head.value, nullptr);
+    win::StrCopy(out.text, kTextChars, m->displayName);
+    Opt_GetChars(reinterpret_cast<const BYTE*>(m->secondKey), 0, 32, out.secondKey, sizeof out.secondKey);
+  }
+  Unknown(file, "MediaTypeList_Type", "MediaTypeList_Type_Unknown", -1, &lists->mediaTypes[n]);
+
+  n = CopyFrom(model->MediaWeightList, 736, lists->weights, nullptr);
+  Unknown(file, "MediaTypeList_Weight", "MediaTypeList_Weight_Unknown", -1, &lists->weights[n]);
+  n = CopyFrom(model->MediaColorList, 32, lists->colors, nullptr);
+  Unknown(file, "MediaTypeList_Color", "MediaTypeList_Color_Unknown", -1, &lists->colors[n]);
+  n = CopyFrom(model->MediaPrePunchedList, 32, lists->holes, nullptr);
+  Unknown(file, "MediaTypeList_Hole", "MediaTypeList_Hole_Unknown", 255, &lists->holes[n]);
+  return lists;
+}
+
+void Media_FreeLists(MediaLists* lists) {
+  if (!lists) return;
+  for (MediaListItem* p : {lists->sizes, lists->orientations, lists->mediaTypes, lists->weights,
+                           lists->colors, lists->holes})
+    FreeLocked(p);
+  FreeLocked(lists);
+}
+
+DWORD Mdl_TrayWeightEnabled(const ModelInfo* m) {
+  if (!m || m->Dlg_MediaType == 2 || m->Dlg_MediaType == 3) return 0;
+  return m->MediaWeight;
+}
+
+DWORD Mdl_TrayColorEnabled(const ModelInfo* m) {
+  if (!m || m->Dlg_MediaType == 3) return 0;
+  return m->MediaColor;
+}
+
+DWORD Mdl_TrayHoleEnabled(const ModelInfo* m) {
+  if (!m || m->Dlg_MediaType == 3) return 0;
+  return m->MediaPrePunched;
+}
