@@ -359,6 +359,9 @@ class Parser {
       } else if (word == "title") {
         s.titleKey = TextToken();
         if (!AtEndOfLine()) s.titleText = TextToken();
+      } else if (word == "title-row") {
+        s.titleRow = U32();
+        if (*s.titleRow == 0) Fail("title-row counts rows from 1");
       } else if (word == "no-title") {
         s.hasTitle = false;
       } else if (word == "strings") {
@@ -404,6 +407,8 @@ class Parser {
     }
     if (s.kind == SectionKind::Strings && !s.rows.empty()) Fail("section " + s.name + ": 'row' needs a record kind (records, list, inline)");
     if (s.kind != SectionKind::Strings && !s.strings.empty()) Fail("section " + s.name + ": 'string' belongs to a strings section");
+    if (s.titleRow && (s.kind != SectionKind::Records || *s.titleRow > s.rows.size()))
+      Fail("section " + s.name + ": title-row names no record of a records section");
     if (s.kind == SectionKind::Inline && s.rows.size() > 1) Fail("section " + s.name + ": an inline section holds one record");
     return s;
   }

@@ -67,6 +67,9 @@ struct Section {
   bool hasTitle = true;
   std::u32string titleKey;  // defaults to the section name
   std::optional<std::u32string> titleText;
+  // Records sections: the title offset points at this row's record (1-based) instead of a title
+  // string record, as where a section's default option is one of its own records.
+  std::optional<uint32_t> titleRow;
   std::vector<StringRow> strings;
   std::vector<Row> rows;
   // Raw overrides of what the compiler would write (for test fixtures of damaged files).

@@ -48,11 +48,14 @@ class Writer {
       Put32(entry + 48, i + 1 < entries.size() ? entries[i + 1] : directoryEnd);
 
       uint32_t title = 0;
-      if (s.hasTitle) title = StringRecord(s.titleKey, s.titleText, s.line);
+      if (s.hasTitle && !s.titleRow) title = StringRecord(s.titleKey, s.titleText, s.line);
       uint32_t count = 0, index = 0, first = 0;
       switch (s.kind) {
         case SectionKind::Strings: WriteStrings(s, &count, &index, &first); break;
-        case SectionKind::Records: WriteRecords(s, &count, &index); break;
+        case SectionKind::Records:
+          WriteRecords(s, &count, &index);
+          if (s.titleRow) title = Get32(index + 4 * (*s.titleRow - 1));
+          break;
         case SectionKind::List: WriteList(s, &count, &index); break;
         case SectionKind::Inline: WriteInline(s, header + kSectionHeaderSize, &count, &index); break;
       }
@@ -86,6 +89,11 @@ class Writer {
   void Put16(uint32_t at, uint16_t v) {
     out_[at] = static_cast<uint8_t>(v);
     out_[at + 1] = static_cast<uint8_t>(v >> 8);
+  }
+  uint32_t Get32(uint32_t at) const {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | out_[at + static_cast<uint32_t>(i)];
+    return v;
   }
   void Put32(uint32_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out_[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
