@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+MediaLists* g_MediaLists = nullptr;
+
 namespace {
 
 constexpr size_t kTextChars = 48;

@@ -37,6 +37,9 @@ struct MediaLists {
 };
 static_assert(sizeof(MediaLists) == 24);
 
+// The process-wide lists of the attached model (null when they could not be built).
+extern MediaLists* g_MediaLists;
+
 // Builds the six lists; null when an argument is null or an allocation fails.
 MediaLists* Media_BuildLists(VpdFile* file, const ModelInfo* model);
 // Frees each list and the block; null is ignored.

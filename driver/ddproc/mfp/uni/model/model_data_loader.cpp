@@ -8,6 +8,8 @@
 // Each builder joins at its numbered step below.
 #include "model_data_loader.h"
 
+#include "media_lists.h"
+#include "model_info.h"
 #include "vpd_file.h"
 
 void Mdl_LoadModelData(HINSTANCE) {
@@ -15,6 +17,8 @@ void Mdl_LoadModelData(HINSTANCE) {
   VpdFileHolder file(Vpd_OpenModelDataFile());
   if (!file) return;
   // 2. The model capability block (its absence stops the loading here).
+  g_ModelInfo = Mdl_BuildModelInfo(file.get());
+  if (!g_ModelInfo) return;
   // 3. The default private DEVMODE.
   // 4. The model defaults of the default device settings.
   // 5. Display texts of "Property_0" and "Dlg_ColorSetting".
@@ -22,6 +26,7 @@ void Mdl_LoadModelData(HINSTANCE) {
   // 7. Display texts of "Dlg_PaperSourceTraySetting" and the media column captions.
   // 8. The vendor name ("RegistryKeySetting").
   // 9. The media-type lists.
+  g_MediaLists = Media_BuildLists(file.get(), g_ModelInfo);
   // 10. The destination lists (text, image, graphics).
   // 11. The device-option table.
   // 12. The cipher settings.
@@ -32,4 +37,8 @@ void Mdl_LoadModelData(HINSTANCE) {
 void Mdl_ReleaseModelData() {
   // Frees, in this order, the capability block, the media-type lists and the device-option table,
   // each as its builder joins the loader.
+  Mdl_FreeModelInfo(g_ModelInfo);
+  g_ModelInfo = nullptr;
+  Media_FreeLists(g_MediaLists);
+  g_MediaLists = nullptr;
 }

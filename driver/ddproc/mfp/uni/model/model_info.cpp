@@ -15,6 +15,8 @@
 #include <cstring>
 #include <iterator>
 
+ModelInfo* g_ModelInfo = nullptr;
+
 const ModelListField kModelListFields[] = {
     {"PaperSize", &ModelInfo::PaperSizeList},
     {"OutPaperSize", &ModelInfo::OutPaperSizeList},
@@ -143,6 +145,8 @@ ModelInfo* Mdl_BuildModelInfo(VpdFile* file) {
 }
 
 void Mdl_FreeModelInfo(ModelInfo* model) {
+  Opt_RestoreBuiltinTables();
+  Tray_RestoreTable();
   if (!model) return;
   for (const ModelListField& f : kModelListFields) Mdl_FreeList(model->*f.field);
   Mdl_FreeMachineInfo(*model);

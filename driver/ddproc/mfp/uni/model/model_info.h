@@ -179,10 +179,14 @@ struct ModelListField {
 extern const ModelListField kModelListFields[];
 extern const size_t kModelListFieldCount;
 
+// The process-wide block of the attached model (null before attach and after detach).
+extern ModelInfo* g_ModelInfo;
+
 // Builds the block from the model data in the fixed loader order; null when it cannot be
 // allocated (nothing is read then). A null file gives the defaults.
 ModelInfo* Mdl_BuildModelInfo(VpdFile* file);
-// Releases every list, the machine information and the block; a null block is ignored.
+// Releases every list, the machine information and the block (a null block is ignored), and
+// returns the built-in tables that the load changed to their built-in contents.
 void Mdl_FreeModelInfo(ModelInfo* model);
 // Applies the "ALL_InTray" section to the input-tray table.
 void Mdl_ReadAllInTray(VpdFile* file);

@@ -136,10 +136,11 @@ TEST(ModuleAttach, ModelDataIsOpenedBesideTheModule) {
   ASSERT_TRUE(file);
   EXPECT_EQ(std::u16string(file.get()->path), host.Sibling("VLDRPROC.VPD"));
   Mod_SetInstance(nullptr);
-  // Attach opens it and closes it again: only the message buffer outlives attach.
+  // Attach opens it and closes it again: only the message buffer and the model tables outlive
+  // attach, and detach releases them all.
   const size_t live = win::LiveBlockCount();
   ASSERT_TRUE(DllMain(host.instance(), DLL_PROCESS_ATTACH, nullptr));
-  EXPECT_EQ(win::LiveBlockCount(), live + 1);
+  EXPECT_GT(win::LiveBlockCount(), live + 1);
   DllMain(host.instance(), DLL_PROCESS_DETACH, nullptr);
   EXPECT_EQ(win::LiveBlockCount(), live);
 }
