@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   std::printf("VLDRPROC.DLL: %s attached\n", Narrow(proc).c_str());
   std::printf("dialog-template module VLDRMODS.DLL: %s\n", YesNo(GetModuleHandleW(mods.c_str()) != nullptr));
   std::printf("animation module VLDRMODR.DLL: %s\n", YesNo(GetModuleHandleW(modr.c_str()) != nullptr));
-  std::printf("memory held after start-up: %lu block(s), %llu bytes (the message buffer is 580000)\n",
+  std::printf("memory held after start-up: %lu block(s), %llu bytes (the message buffer is 580000 bytes)\n",
               static_cast<unsigned long>(win::LiveBlockCount() - blocksBefore),
               static_cast<unsigned long long>(win::LiveBlockBytes() - bytesBefore));
   auto setChildInfo = win::GetProc<LONG(WINAPI*)()>(module, "SetChildInfo");
