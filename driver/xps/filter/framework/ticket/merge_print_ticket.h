@@ -1,0 +1,26 @@
+// MergePrintTicket: merges a delta print ticket onto a base print ticket and cuts the result down
+// to a scope, in the framework's own code, with the result codes of the print-ticket provider's
+// merge call.
+//
+// Three stages: namespace reconciliation (the delta's prefixes are made to agree with the
+// base's), the element merge (delta elements replace or join base elements, matched by element
+// kind and name along their path) and the scope filter (features and parameters of an enclosing
+// scope are removed). The result stream receives the merged ticket as UTF-8 XML from its start.
+#pragma once
+
+#include <win/com.h>
+
+namespace xpsfw {
+
+inline constexpr HRESULT kMergeSucceeded = static_cast<HRESULT>(0x00040001u);
+inline constexpr HRESULT kMergeBaseUnreadable = static_cast<HRESULT>(0x80040003u);
+inline constexpr HRESULT kMergeDeltaUnreadable = static_cast<HRESULT>(0x80040005u);
+
+// scope: 0 page, 1 document, 2 job. *errorText (when given) is set only when a ticket does not
+// parse: "MergePrintTicket IXMLDOMParseError: (ErrCode)<hex> (Reason)<text>\n". Other results:
+// E_POINTER for a missing stream, E_FAIL when a ticket has no PrintTicket root, E_INVALIDARG for
+// a delta element whose name is missing where it is needed or is not a qualified name, and the
+// HRESULT of a failing DOM call.
+HRESULT MergePrintTicket(IStream* base, IStream* delta, int scope, IStream* result, BSTR* errorText);
+
+}  // namespace xpsfw
