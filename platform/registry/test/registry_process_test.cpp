@@ -1,6 +1,6 @@
 // Several processes on one hive: concurrent writers lose nothing, and a writer killed in the
 // middle leaves a readable hive holding a whole value, the old one or the new one.
-#include "temp_root.h"
+#include <plat/registry_testing.h>
 
 #include <plat/registry.h>
 #include <win/error.h>
@@ -75,7 +75,7 @@ std::vector<BYTE> Record(uint32_t i) {
 }
 
 TEST(RegistryProcesses, TwoWritersOnOneKeyLoseNoWrite) {
-  vldr_test::TempRoot root;
+  plat::testing::ScopedTempRoot root;
   constexpr int kCount = 150;
   pid_t pids[2];
   const char16_t prefixes[2] = {u'A', u'B'};
@@ -110,7 +110,7 @@ TEST(RegistryProcesses, TwoWritersOnOneKeyLoseNoWrite) {
 }
 
 TEST(RegistryProcesses, WriterKilledMidWayLeavesAWholeValue) {
-  vldr_test::TempRoot root;
+  plat::testing::ScopedTempRoot root;
   uint32_t lastSeen = 0;
   for (int round = 0; round < 4; ++round) {
     fflush(nullptr);

@@ -1,6 +1,6 @@
 // Registry calls and their Win32 results: keys, typed values, the size pattern, enumeration,
 // deletion, handles and access, the per-user hives, and hives that cannot be used.
-#include "temp_root.h"
+#include <plat/registry_testing.h>
 
 #include <plat/identity.h>
 #include <plat/registry.h>
@@ -24,7 +24,7 @@ namespace {
 
 class Registry : public ::testing::Test {
  protected:
-  vldr_test::TempRoot root_;
+  plat::testing::ScopedTempRoot root_;
 
   HKEY Create(HKEY base, const char16_t* path, REGSAM access = KEY_ALL_ACCESS) {
     HKEY k = nullptr;
@@ -394,7 +394,7 @@ TEST_F(Registry, UsersRootTakesOnlySidsOfExistingHives) {
 // Hives that cannot be used give a code and a reason, and are never replaced by an empty one.
 class BrokenHive : public ::testing::Test {
  protected:
-  vldr_test::TempRoot root_;
+  plat::testing::ScopedTempRoot root_;
   void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -417,7 +417,7 @@ TEST_F(BrokenHive, GarbageFileIsReportedAsCorrupt) {
 }
 
 TEST_F(BrokenHive, ForeignDatabaseIsNotTakenForAHive) {
-  std::filesystem::create_directories(root_.path() + "/registry");
+  std::filesystem::create_directories(root_.Path() + "/registry");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(plat::MachineHivePath().c_str(), &db), SQLITE_OK);
   sqlite3_exec(db, "CREATE TABLE notes(x)", nullptr, nullptr, nullptr);
@@ -426,7 +426,7 @@ TEST_F(BrokenHive, ForeignDatabaseIsNotTakenForAHive) {
 }
 
 TEST_F(BrokenHive, RootThatIsAFileCannotHoldHives) {
-  WriteFile(root_.path() + "/registry", "a file where the folder should be");
+  WriteFile(root_.Path() + "/registry", "a file where the folder should be");
   ExpectFailure(ERROR_CANTOPEN, "folder");
 }
 

@@ -1,0 +1,172 @@
+// The print spooler: print queues, their printer data, drivers and forms.
+//
+// Queues live in the machine hive of the registry under
+// SYSTEM\CurrentControlSet\Control\Print\Printers\<queue>, printer data in the queue's
+// PrinterDriverData subkey, added forms under SYSTEM\CurrentControlSet\Control\Print\Forms; every
+// process on the machine sees the same queues. A queue name is a local name (no '\' or ',') or a
+// connection to a queue shared by another print server, "\\server\queue"; names compare without
+// regard to case. Ports, port monitors, the XcvData transceivers and jobs are not kept here yet.
+//
+// Functions that return BOOL report failures through SetLastError; the printer data functions
+// return the Win32 code. The information levels follow the two-call pattern: a short buffer
+// fails with ERROR_INSUFFICIENT_BUFFER (printer data: ERROR_MORE_DATA) and the needed size.
+// Strings of a returned record are placed in the caller's buffer after the records.
+#pragma once
+
+#include <win/devmode.h>
+#include <win/types.h>
+
+#ifndef ERROR_INVALID_LEVEL
+#define ERROR_INVALID_LEVEL 124L
+#endif
+#ifndef ERROR_UNKNOWN_PORT
+#define ERROR_UNKNOWN_PORT 1796L
+#endif
+#ifndef ERROR_INVALID_ENVIRONMENT
+#define ERROR_INVALID_ENVIRONMENT 1805L
+#endif
+
+using SIZEL = SIZE;
+using RECTL = RECT;
+
+#define PRINTER_ACCESS_ADMINISTER 0x00000004u
+#define PRINTER_ACCESS_USE 0x00000008u
+#define PRINTER_ALL_ACCESS 0x000F000Cu
+#define SERVER_ACCESS_ADMINISTER 0x00000001u
+#define SERVER_ACCESS_ENUMERATE 0x00000002u
+#define SERVER_ALL_ACCESS 0x000F0003u
+
+#define PRINTER_ENUM_DEFAULT 0x00000001u
+#define PRINTER_ENUM_LOCAL 0x00000002u
+#define PRINTER_ENUM_CONNECTIONS 0x00000004u
+#define PRINTER_ENUM_NAME 0x00000008u
+#define PRINTER_ENUM_ICON8 0x00800000u
+
+#define PRINTER_ATTRIBUTE_QUEUED 0x00000001u
+#define PRINTER_ATTRIBUTE_DIRECT 0x00000002u
+#define PRINTER_ATTRIBUTE_DEFAULT 0x00000004u
+#define PRINTER_ATTRIBUTE_SHARED 0x00000008u
+#define PRINTER_ATTRIBUTE_NETWORK 0x00000010u
+#define PRINTER_ATTRIBUTE_HIDDEN 0x00000020u
+#define PRINTER_ATTRIBUTE_LOCAL 0x00000040u
+
+#define PORT_TYPE_WRITE 0x0001u
+#define PORT_TYPE_READ 0x0002u
+#define PORT_TYPE_REDIRECTED 0x0004u
+#define PORT_TYPE_NET_ATTACHED 0x0008u
+
+#define FORM_USER 0x00000000u
+#define FORM_BUILTIN 0x00000001u
+#define FORM_PRINTER 0x00000002u
+
+struct PRINTER_DEFAULTSW {
+  LPWSTR pDatatype;
+  DEVMODEW* pDevMode;
+  DWORD DesiredAccess;
+};
+using LPPRINTER_DEFAULTSW = PRINTER_DEFAULTSW*;
+
+struct PRINTER_INFO_1W {
+  DWORD Flags;
+  LPWSTR pDescription;
+  LPWSTR pName;
+  LPWSTR pComment;
+};
+
+struct PRINTER_INFO_2W {
+  LPWSTR pServerName;
+  LPWSTR pPrinterName;
+  LPWSTR pShareName;
+  LPWSTR pPortName;
+  LPWSTR pDriverName;
+  LPWSTR pComment;
+  LPWSTR pLocation;
+  DEVMODEW* pDevMode;
+  LPWSTR pSepFile;
+  LPWSTR pPrintProcessor;
+  LPWSTR pDatatype;
+  LPWSTR pParameters;
+  void* pSecurityDescriptor;
+  DWORD Attributes;
+  DWORD Priority;
+  DWORD DefaultPriority;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD Status;
+  DWORD cJobs;
+  DWORD AveragePPM;
+};
+
+struct PRINTER_INFO_4W {
+  LPWSTR pPrinterName;
+  LPWSTR pServerName;
+  DWORD Attributes;
+};
+
+struct PRINTER_INFO_5W {
+  LPWSTR pPrinterName;
+  LPWSTR pPortName;
+  DWORD Attributes;
+  DWORD DeviceNotSelectedTimeout;
+  DWORD TransmissionRetryTimeout;
+};
+
+struct DRIVER_INFO_1W {
+  LPWSTR pName;
+};
+
+struct FORM_INFO_1W {
+  DWORD Flags;
+  LPWSTR pName;
+  SIZEL Size;          // thousandths of a millimetre
+  RECTL ImageableArea;
+};
+
+static_assert(sizeof(PRINTER_DEFAULTSW) == 12 && sizeof(PRINTER_INFO_1W) == 16 &&
+              sizeof(PRINTER_INFO_2W) == 84 && sizeof(PRINTER_INFO_4W) == 12 &&
+              sizeof(PRINTER_INFO_5W) == 20 && sizeof(DRIVER_INFO_1W) == 4 &&
+              sizeof(FORM_INFO_1W) == 32);
+static_assert(offsetof(PRINTER_INFO_2W, pDevMode) == 28 && offsetof(PRINTER_INFO_2W, Attributes) == 52 &&
+              offsetof(PRINTER_INFO_2W, Status) == 72 && offsetof(FORM_INFO_1W, Size) == 8 &&
+              offsetof(FORM_INFO_1W, ImageableArea) == 16);
+
+extern "C" {
+// A queue by name, or the local print server for a null or empty name. The access defaults to
+// PRINTER_ACCESS_USE (SERVER_ACCESS_ENUMERATE for the server); an unknown queue fails with
+// ERROR_INVALID_PRINTER_NAME.
+PLATAPI BOOL WINAPI OpenPrinterW(LPCWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW* defaults);
+// Closing a handle that is not open fails with ERROR_INVALID_HANDLE.
+PLATAPI BOOL WINAPI ClosePrinter(HANDLE printer);
+// Levels 1, 2, 4 and 5.
+PLATAPI BOOL WINAPI GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+PLATAPI BOOL WINAPI EnumPrintersW(DWORD flags, LPCWSTR name, DWORD level, LPBYTE buffer, DWORD size,
+                                  LPDWORD needed, LPDWORD returned);
+// Adds a queue on the local server from a level-2 record (name, driver and port required); the
+// handle has PRINTER_ALL_ACCESS. An existing name fails with ERROR_PRINTER_ALREADY_EXISTS.
+PLATAPI HANDLE WINAPI AddPrinterW(LPCWSTR serverName, DWORD level, LPBYTE printer);
+// Deletes the handle's queue with its printer data (needs DELETE access); close the handle after.
+PLATAPI BOOL WINAPI DeletePrinter(HANDLE printer);
+// Level 1 for the environment of this platform ("Windows NT x86", also given by null).
+PLATAPI BOOL WINAPI GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
+                                      DWORD size, LPDWORD needed);
+
+// Printer data of a queue. A missing value is ERROR_FILE_NOT_FOUND; a short (or no) buffer gives
+// ERROR_MORE_DATA with the needed size. Setting and deleting need PRINTER_ACCESS_ADMINISTER.
+PLATAPI DWORD WINAPI GetPrinterDataW(HANDLE printer, LPCWSTR valueName, LPDWORD type, LPBYTE data,
+                                     DWORD size, LPDWORD needed);
+PLATAPI DWORD WINAPI SetPrinterDataW(HANDLE printer, LPCWSTR valueName, DWORD type, const BYTE* data,
+                                     DWORD size);
+PLATAPI DWORD WINAPI DeletePrinterDataW(HANDLE printer, LPCWSTR valueName);
+// The value at an index (ERROR_NO_MORE_ITEMS past the end); sizes in bytes, the name's with its
+// terminator; a short name or data buffer gives ERROR_MORE_DATA with both needed sizes.
+PLATAPI DWORD WINAPI EnumPrinterDataW(HANDLE printer, DWORD index, LPWSTR valueName, DWORD nameSize,
+                                      LPDWORD nameNeeded, LPDWORD type, LPBYTE data, DWORD dataSize,
+                                      LPDWORD dataNeeded);
+
+// Forms of the server, through a queue or server handle: the built-in forms, then the added ones
+// in the order they were added. Adding and deleting need administer access.
+PLATAPI BOOL WINAPI EnumFormsW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                               LPDWORD returned);
+PLATAPI BOOL WINAPI AddFormW(HANDLE printer, DWORD level, LPBYTE form);
+PLATAPI BOOL WINAPI DeleteFormW(HANDLE printer, LPCWSTR formName);
+}

@@ -1,0 +1,27 @@
+// Handles of the spooler: the local print server or one queue, with the access granted at open.
+// They live in the layer's handle table, so a closed or forged handle is refused.
+#pragma once
+
+#include <plat/handles.h>
+#include <win/types.h>
+
+#include <memory>
+#include <string>
+
+namespace plat::spool {
+
+struct PrinterHandle : KernelObject {
+  int Kind() const override { return kKindPrinter; }
+  bool server = false;
+  std::u16string name;  // the queue's name as stored
+  DWORD access = 0;
+};
+
+// The object of an open handle, or null with ERROR_INVALID_HANDLE set.
+std::shared_ptr<PrinterHandle> FindHandle(HANDLE printer);
+// The object of an open queue handle, or null with ERROR_INVALID_HANDLE set.
+std::shared_ptr<PrinterHandle> FindQueueHandle(HANDLE printer);
+// True when the handle may change what it opened (settings, data, forms).
+bool MayAdminister(const PrinterHandle& h);
+
+}  // namespace plat::spool
