@@ -1,0 +1,302 @@
+// Reading the structure of the input package, and the job's registry of part names.
+#include "job.h"
+
+#include "markup_scan.h"
+#include "part_name.h"
+#include "part_objects.h"
+
+#include <win/error.h>
+#include <win/text.h>
+
+namespace xpspipe {
+namespace {
+
+constexpr const char* kContentTypesName = "/[Content_Types].xml";
+constexpr const char* kTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr const char* kRelFixedRepresentation = "http://schemas.microsoft.com/xps/2005/06/fixedrepresentation";
+constexpr const char* kRelPrintTicket = "http://schemas.microsoft.com/xps/2005/06/printticket";
+constexpr const char* kRelRequiredResource = "http://schemas.microsoft.com/xps/2005/06/required-resource";
+constexpr const char* kRelThumbnail = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail";
+constexpr const char* kXpsNs = "http://schemas.microsoft.com/xps/2005/06";
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = win::ToLowerAscii(c);
+  return s;
+}
+
+}  // namespace
+
+bool Job::OpenEmpty(std::string* error) { return spool_.Open(error); }
+
+std::string Job::ContentTypeOf(const std::string& name) const {
+  auto o = overrideTypes_.find(PartNameKey(name));
+  if (o != overrideTypes_.end()) return o->second;
+  auto d = defaultTypes_.find(Lower(std::string(PartExtension(name))));
+  return d == defaultTypes_.end() ? std::string() : d->second;
+}
+
+PartRef Job::MakeStoredPart(const std::string& name, std::string* error) {
+  if (PartRef existing = FindPart(name)) return existing;
+  const ZipPart* stored = input_.Find(name);
+  if (!stored) {
+    *error = "part '" + name + "' is referenced but not in the package";
+    return nullptr;
+  }
+  std::string type = ContentTypeOf(stored->name);
+  auto record = std::make_shared<PartRecord>(stored->name, KindFromContentType(type), type);
+  record->content.stored = stored;
+  ClaimName(record);
+  return record;
+}
+
+// Reads the relationships of a part: its print ticket and its required resources (pages).
+bool Job::ReadRelationships(const std::string& source, const PartRef& record, std::string* error) {
+  const ZipPart* rels = input_.Find(RelationshipsPartName(source));
+  if (!rels) return true;
+  std::vector<uint8_t> bytes;
+  if (!input_.ReadAll(*rels, limits_.maxMarkupBytes, &bytes, error)) return false;
+  std::vector<std::pair<std::string, std::string>> found;  // (type, target)
+  if (!ScanMarkup(bytes, [&](const ScannedElement& e) {
+        if (e.depth == 1 && e.ns == kRelsNs && e.name == "Relationship") {
+          auto t = e.attributes.find("Type");
+          auto g = e.attributes.find("Target");
+          auto m = e.attributes.find("TargetMode");
+          if (t != e.attributes.end() && g != e.attributes.end() &&
+              (m == e.attributes.end() || m->second != "External"))
+            found.emplace_back(t->second, g->second);
+        }
+      }, error)) {
+    *error = "relationships of '" + source + "': " + *error;
+    return false;
+  }
+  for (const auto& [type, target] : found) {
+    bool ticket = type == kRelPrintTicket;
+    bool resource = type == kRelRequiredResource && record->kind == PartKind::Page;
+    bool thumbnail = type == kRelThumbnail && record->kind == PartKind::XpsDocument;
+    if (!ticket && !resource && !thumbnail) continue;
+    auto name = ResolvePartReference(source == "/" ? "/x" : source, target);
+    if (!name) {
+      *error = "relationship target '" + target + "' of '" + source + "' is not a part name";
+      return false;
+    }
+    PartRef part = MakeStoredPart(*name, error);
+    if (!part) return false;
+    if (ticket) {
+      if (part->kind != PartKind::PrintTicket && part->kind != PartKind::Other) {
+        *error = "print ticket '" + *name + "' of '" + source + "' is not a print ticket part";
+        return false;
+      }
+      std::string keep = part->contentType;
+      if (part->kind != PartKind::PrintTicket) {
+        // A ticket stored under a content type the package did not name for tickets.
+        auto typed = std::make_shared<PartRecord>(part->name, PartKind::PrintTicket, keep);
+        typed->content = part->content;
+        std::lock_guard<std::mutex> lock(mutex_);
+        names_[PartNameKey(part->name)] = typed;
+        part = typed;
+      }
+      record->ticket = part;
+    } else if (resource) {
+      bool dup = false;
+      for (const auto& r : record->resources) dup = dup || r == part;
+      if (!dup) record->resources.push_back(part);
+    } else {
+      auto typed = std::make_shared<PartRecord>(part->name, PartKind::Thumbnail, part->contentType);
+      typed->content = part->content;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        names_[PartNameKey(part->name)] = typed;
+      }
+      record->thumbnail = typed;
+    }
+  }
+  return true;
+}
+
+bool Job::OpenInput(const std::string& path, std::string* error) {
+  if (!spool_.Open(error)) return false;
+  if (!input_.Open(path, limits_, error)) return false;
+
+  const ZipPart* types = input_.Find(kContentTypesName);
+  if (!types) {
+    *error = "the package has no [Content_Types].xml";
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (!input_.ReadAll(*types, limits_.maxMarkupBytes, &bytes, error)) return false;
+  if (!ScanMarkup(bytes, [&](const ScannedElement& e) {
+        if (e.depth != 1 || e.ns != kTypesNs) return;
+        auto ct = e.attributes.find("ContentType");
+        if (ct == e.attributes.end()) return;
+        if (e.name == "Default") {
+          auto ext = e.attributes.find("Extension");
+          if (ext != e.attributes.end()) defaultTypes_[Lower(ext->second)] = ct->second;
+        } else if (e.name == "Override") {
+          auto pn = e.attributes.find("PartName");
+          if (pn != e.attributes.end()) overrideTypes_[PartNameKey(pn->second)] = ct->second;
+        }
+      }, error)) {
+    *error = "[Content_Types].xml: " + *error;
+    return false;
+  }
+
+  // The package relationships name the fixed-representation root (the sequence).
+  const ZipPart* rootRels = input_.Find("/_rels/.rels");
+  if (!rootRels) {
+    *error = "the package has no /_rels/.rels";
+    return false;
+  }
+  if (!input_.ReadAll(*rootRels, limits_.maxMarkupBytes, &bytes, error)) return false;
+  std::string root;
+  if (!ScanMarkup(bytes, [&](const ScannedElement& e) {
+        if (e.depth == 1 && e.ns == kRelsNs && e.name == "Relationship" && root.empty()) {
+          auto t = e.attributes.find("Type");
+          auto g = e.attributes.find("Target");
+          if (t != e.attributes.end() && g != e.attributes.end() && t->second == kRelFixedRepresentation)
+            root = g->second;
+        }
+      }, error)) {
+    *error = "/_rels/.rels: " + *error;
+    return false;
+  }
+  auto rootName = ResolvePartReference("/x", root);
+  if (root.empty() || !rootName) {
+    *error = "the package names no fixed-representation root (not an XPS document)";
+    return false;
+  }
+
+  // The XPS document itself stands for the package: its thumbnail hangs on it.
+  xpsDocument_ = std::make_shared<PartRecord>("/", PartKind::XpsDocument, "");
+  if (!ReadRelationships("/", xpsDocument_, error)) return false;
+
+  sequence_ = MakeStoredPart(*rootName, error);
+  if (!sequence_) return false;
+  if (sequence_->kind != PartKind::Sequence) {
+    *error = "the root '" + *rootName + "' is not a FixedDocumentSequence part";
+    return false;
+  }
+  if (!ReadRelationships(sequence_->name, sequence_, error)) return false;
+
+  auto readSources = [&](const PartRef& part, const char* element, std::vector<std::string>* out) {
+    std::vector<uint8_t> markup;
+    if (!input_.ReadAll(*part->content.stored, limits_.maxMarkupBytes, &markup, error)) return false;
+    std::string bad;
+    if (!ScanMarkup(markup, [&](const ScannedElement& e) {
+          if (e.depth == 1 && e.ns == kXpsNs && e.name == element) {
+            auto s = e.attributes.find("Source");
+            if (s == e.attributes.end()) {
+              bad = std::string(element) + " without Source";
+              return;
+            }
+            auto name = ResolvePartReference(part->name, s->second);
+            if (!name) bad = "Source '" + s->second + "' is not a part name";
+            else out->push_back(*name);
+          }
+        }, error)) {
+      *error = part->name + ": " + *error;
+      return false;
+    }
+    if (!bad.empty()) {
+      *error = part->name + ": " + bad;
+      return false;
+    }
+    return true;
+  };
+
+  std::vector<std::string> docNames;
+  if (!readSources(sequence_, "DocumentReference", &docNames)) return false;
+  for (const auto& docName : docNames) {
+    InputDocument doc;
+    doc.document = MakeStoredPart(docName, error);
+    if (!doc.document) return false;
+    if (doc.document->kind != PartKind::Document) {
+      *error = "'" + docName + "' is not a FixedDocument part";
+      return false;
+    }
+    if (!ReadRelationships(docName, doc.document, error)) return false;
+    std::vector<std::string> pageNames;
+    if (!readSources(doc.document, "PageContent", &pageNames)) return false;
+    for (const auto& pageName : pageNames) {
+      PartRef page = MakeStoredPart(pageName, error);
+      if (!page) return false;
+      if (page->kind != PartKind::Page) {
+        *error = "'" + pageName + "' is not a FixedPage part";
+        return false;
+      }
+      if (!ReadRelationships(pageName, page, error)) return false;
+      doc.pages.push_back(page);
+    }
+    documents_.push_back(std::move(doc));
+  }
+  return true;
+}
+
+bool Job::ClaimName(const PartRef& record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return names_.emplace(PartNameKey(record->name), record).second;
+}
+
+PartRef Job::FindPart(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = names_.find(PartNameKey(name));
+  return it == names_.end() ? nullptr : it->second;
+}
+
+HRESULT Job::NewEmptyPart(LPCWSTR uri, REFIID iid, void** part, IPrintWriteStream** stream) {
+  if (part) *part = nullptr;
+  if (stream) *stream = nullptr;
+  if (!part || !stream) return E_POINTER;
+  if (HRESULT hr = faults_.Check(FaultPoint::CreatePart); FAILED(hr)) return hr;
+  if (!uri || !*uri) return E_INVALIDARG;
+  PartKind kind;
+  std::string name = win::Utf16ToUtf8(uri);
+  if (!KindFromInterface(iid, &kind) || kind == PartKind::XpsDocument) {
+    AddError("a filter asked for new part '" + name + "' of an unknown kind");
+    return E_NOINTERFACE;
+  }
+  if (name[0] != '/') name = "/" + name;
+  if (!IsValidPartName(name) || PartNameKey(name) == PartNameKey(kContentTypesName) ||
+      PartNameKey(name).find("/_rels/") != std::string::npos) {
+    AddError("a filter asked for a new part with the invalid name '" + name + "'");
+    return E_INVALIDARG;
+  }
+  auto record = std::make_shared<PartRecord>(name, kind, "");
+  record->created = true;
+  record->openWriteStreams = 1;
+  record->content.isWritten = true;
+  if (!ClaimName(record)) {
+    AddError("part name '" + name + "' is used twice");
+    return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+  }
+  auto self = shared_from_this();
+  HRESULT hr = WrapPart(self, record, iid, part);
+  if (FAILED(hr)) return hr;
+  *stream = NewWriteStream(self, record);
+  return S_OK;
+}
+
+std::vector<PartRef> Job::CreatedParts() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<PartRef> out;
+  for (const auto& [key, record] : names_)
+    if (record->created) out.push_back(record);
+  return out;
+}
+
+void Job::AddError(const std::string& message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  errors_.push_back(message);
+}
+
+std::vector<std::string> Job::Errors() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return errors_;
+}
+
+bool Job::HasErrors() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !errors_.empty();
+}
+
+}  // namespace xpspipe

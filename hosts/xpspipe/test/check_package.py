@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Checks an XPS package that the pipeline wrote against outside parties.
+
+  check_package.py OUT.xps [--same-as IN.xps] [--font PARTNAME]
+
+- `unzip -t` accepts the archive;
+- every XML part (by its content type) re-parses with python's expat;
+- with --same-as, libgxps's xpstopng and MuPDF's `mutool draw` render every page of OUT exactly as
+  they render IN (decoded pixels compared, page counts equal);
+- with --font, the font part is de-obfuscated with the key of its name and opened by fontTools.
+Exits non-zero with a message on the first difference.
+"""
+import glob
+import io
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.parsers.expat
+import zipfile
+import zlib
+
+
+def fail(message):
+    print("check_package: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def content_types(archive):
+    types = {}
+    defaults = {}
+    root = archive.read("[Content_Types].xml")
+    p = xml.parsers.expat.ParserCreate()
+
+    def start(name, attrs):
+        if name == "Default":
+            defaults[attrs["Extension"].lower()] = attrs["ContentType"]
+        elif name == "Override":
+            types[attrs["PartName"].lower()] = attrs["ContentType"]
+
+    p.StartElementHandler = start
+    p.Parse(root, True)
+    return types, defaults
+
+
+def check_xml(path):
+    with zipfile.ZipFile(path) as archive:
+        types, defaults = content_types(archive)
+        for name in archive.namelist():
+            key = "/" + name.lower()
+            ext = name.rsplit(".", 1)[-1].lower() if "." in name else ""
+            ctype = types.get(key, defaults.get(ext, ""))
+            if name == "[Content_Types].xml" or ctype.endswith("xml"):
+                p = xml.parsers.expat.ParserCreate()
+                try:
+                    p.Parse(archive.read(name), True)
+                except xml.parsers.expat.ExpatError as e:
+                    fail("%s: part %s is not well-formed: %s" % (path, name, e))
+            elif name != "[Content_Types].xml" and not ctype:
+                fail("%s: part %s has no content type" % (path, name))
+
+
+def png_pixels(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("%s is not a PNG" % path)
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or interlace:
+        fail("%s: unsupported PNG form" % path)
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    out = bytearray()
+    prev = bytearray(stride)
+    i = 0
+    for _ in range(height):
+        f = raw[i]
+        line = bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        if f == 1:
+            for x in range(channels, stride):
+                line[x] = (line[x] + line[x - channels]) & 255
+        elif f == 2:
+            for x in range(stride):
+                line[x] = (line[x] + prev[x]) & 255
+        elif f == 3:
+            for x in range(stride):
+                left = line[x - channels] if x >= channels else 0
+                line[x] = (line[x] + ((left + prev[x]) >> 1)) & 255
+        elif f == 4:
+            for x in range(stride):
+                a = line[x - channels] if x >= channels else 0
+                b = prev[x]
+                c = prev[x - channels] if x >= channels else 0
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pred) & 255
+        out += line
+        prev = line
+    return (width, height, channels), bytes(out)
+
+
+def render(tool, path, folder, tag):
+    if tool == "xpstopng":
+        cmd = ["xpstopng", "-r", "36", path, os.path.join(folder, tag)]
+    else:
+        cmd = ["mutool", "draw", "-q", "-r", "36", "-o", os.path.join(folder, tag + "-%d.png"), path]
+    r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+    pages = sorted(glob.glob(os.path.join(folder, tag + "-*.png")),
+                   key=lambda p: int(re.findall(r"-(\d+)\.png$", p)[0]))
+    if r.returncode != 0 or not pages:
+        fail("%s cannot render %s: %s" % (tool, path, r.stderr.decode(errors="replace")[-300:]))
+    return pages
+
+
+def check_same(path, reference):
+    with tempfile.TemporaryDirectory() as folder:
+        for tool in ("xpstopng", "mutool"):
+            a = render(tool, reference, folder, tool + "_in")
+            b = render(tool, path, folder, tool + "_out")
+            if len(a) != len(b):
+                fail("%s renders %d pages of %s but %d of %s" % (tool, len(a), reference, len(b), path))
+            for pa, pb in zip(a, b):
+                if open(pa, "rb").read() == open(pb, "rb").read():
+                    continue
+                (sa, da), (sb, db) = png_pixels(pa), png_pixels(pb)
+                if sa != sb or da != db:
+                    diff = sum(1 for x, y in zip(da, db) if x != y) if sa == sb else -1
+                    fail("%s renders %s differently from %s (%s, %d bytes differ)" %
+                         (tool, os.path.basename(pb), reference, sa if sa == sb else (sa, sb), diff))
+
+
+def key_of(name):
+    stem = name.rsplit("/", 1)[-1].split(".")[0].strip("{}")
+    digits = stem.replace("-", "")
+    return bytes.fromhex(digits)[::-1]
+
+
+def check_font(path, part):
+    from fontTools.ttLib import TTFont
+    with zipfile.ZipFile(path) as archive:
+        data = bytearray(archive.read(part.lstrip("/")))
+    key = key_of(part)
+    if data[:4] in (b"\x00\x01\x00\x00", b"OTTO", b"true"):
+        fail("font part %s is not obfuscated" % part)
+    for i in range(32):
+        data[i] ^= key[i % 16]
+    try:
+        font = TTFont(io.BytesIO(bytes(data)))
+        font["cmap"]
+    except Exception as e:  # noqa: BLE001 - any failure to open is the finding
+        fail("de-obfuscated font %s does not open in fontTools: %s" % (part, e))
+
+
+def main():
+    args = sys.argv[1:]
+    if not args:
+        fail("usage: check_package.py OUT.xps [--same-as IN.xps] [--font PART]")
+    path = args.pop(0)
+    r = subprocess.run(["unzip", "-tq", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if r.returncode != 0:
+        fail("unzip -t rejects %s: %s" % (path, r.stdout.decode(errors="replace")))
+    check_xml(path)
+    while args:
+        option = args.pop(0)
+        if option == "--same-as":
+            check_same(path, args.pop(0))
+        elif option == "--font":
+            check_font(path, args.pop(0))
+        else:
+            fail("unknown option " + option)
+
+
+if __name__ == "__main__":
+    main()
