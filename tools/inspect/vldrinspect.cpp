@@ -7,6 +7,7 @@
 //   vldrinspect [FOLDER]     (default: the folder of this program)
 //
 // Exit status 0 when the library loaded and unloaded cleanly.
+#include "model_summary.h"
 #include "vpd_file.h"
 
 #include <win/error.h>
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   std::printf("SetChildInfo: %s\n", setChildInfo ? (setChildInfo() == 0 ? "exported, returns 0" : "exported, WRONG result")
                                                  : "MISSING");
   ListSections(Join(folder, u"VLDRPROC.VPD"));
+  PrintModelSummary(Join(folder, u"VLDRPROC.VPD"));
 
   FreeLibrary(module);
   bool clean = !GetModuleHandleW(proc.c_str()) && !GetModuleHandleW(mods.c_str()) && !GetModuleHandleW(modr.c_str()) &&

@@ -13,6 +13,7 @@
 #include <win/text.h>
 
 #include <climits>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -383,6 +384,17 @@ void Mdl_ReadFeatureSettings(VpdFile* file, ModelInfo& m) {
   Mdl_ForEachSetting(file, "FeatureSetting",
                      [&](const char* key, const char* value) { Mdl_ApplyFeatureSetting(m, key, value); });
   Mdl_FinishFeatureSettings(m);
+}
+
+void Mdl_ForEachFeatureField(const ModelInfo& m,
+                             const std::function<void(const char* key, DWORD value)>& visit) {
+  for (size_t i = 0; i < std::size(kRules); ++i) {
+    const KeyRule& rule = kRules[i];
+    if (!rule.field) continue;
+    bool seen = false;  // a field that several rows share is visited once
+    for (size_t j = 0; j < i && !seen; ++j) seen = kRules[j].field == rule.field;
+    if (!seen) visit(rule.key, m.*rule.field);
+  }
 }
 
 void Mdl_ForEachSetting(VpdFile* file, const char* section,

@@ -33,6 +33,11 @@ void Mdl_ReadFeatureSettings(VpdFile* file, ModelInfo& model);
 void Mdl_ForEachSetting(VpdFile* file, const char* section,
                         const std::function<void(const char* key, const char* value)>& apply);
 
+// Calls `visit` once per numeric field of the key table, in table order, with the field's key and
+// its value in the block (for readers that list the model's switches, such as the inspector).
+void Mdl_ForEachFeatureField(const ModelInfo& model,
+                             const std::function<void(const char* key, DWORD value)>& visit);
+
 // The n from 1 to 255 for which the text equals the format (one %d, no leading zeros) filled
 // with n, compared without regard to case as whole strings; 0 when there is none.
 DWORD Mdl_ParseFormatNumber(const char* text, const char* format);
