@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,7 +34,7 @@ InspectorRun Inspect(const fs::path& folder, const std::string& prefix, const fs
 
 class Scratch {
  public:
-  Scratch() : path_(fs::temp_directory_path() / ("vldrinspect-test-" + std::to_string(std::rand()))) {
+  Scratch() : path_(fs::temp_directory_path() / ("vldrinspect-test-" + std::to_string(std::random_device{}()))) {
     fs::remove_all(path_);
     fs::create_directories(path_ / "home");
     fs::create_directories(path_ / "elsewhere");
