@@ -4,6 +4,8 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstdlib>
 #include <filesystem>
 #include <random>

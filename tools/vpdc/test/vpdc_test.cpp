@@ -1,6 +1,8 @@
 // vpdc refuses descriptions it cannot compile faithfully, naming the line, and writes nothing.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,7 @@ struct Outcome {
 
 Outcome Compile(const std::string& description) {
   static int serial = 0;
-  const fs::path dir = fs::temp_directory_path() / ("vpdc-test-" + std::to_string(std::rand()) + "-" + std::to_string(++serial));
+  const fs::path dir = fs::temp_directory_path() / ("vpdc-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++serial));
   fs::create_directories(dir);
   std::ofstream(dir / "model.txt", std::ios::binary) << description;
   const char* bin = std::getenv("VLDR_BIN_DIR");

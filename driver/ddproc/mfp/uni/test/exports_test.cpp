@@ -3,6 +3,8 @@
 // their exports files to vldr-modules.txt beside the bin folder.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +56,7 @@ TEST(Exports, EveryModuleExportsExactlyItsList) {
   const fs::path manifest = fs::path(bin).parent_path() / "vldr-modules.txt";
   std::ifstream in(manifest);
   ASSERT_TRUE(in) << manifest;
-  const fs::path scratch = fs::temp_directory_path() / ("vldr-exports-" + std::to_string(std::rand()) + ".txt");
+  const fs::path scratch = fs::temp_directory_path() / ("vldr-exports-" + std::to_string(std::random_device{}()) + ".txt");
   int modules = 0;
   std::string line;
   while (std::getline(in, line)) {
