@@ -1,0 +1,20 @@
+// The tool's commands. Each takes the words after "vldrprn <group> <verb>" and returns the exit
+// code: 0 done, 1 the operation failed, 2 the command line was wrong.
+#pragma once
+
+#include "command_line.h"
+
+namespace vldrprn {
+
+int QueueAdd(const CommandLine& line);
+int QueueList(const CommandLine& line);
+int QueueShow(const CommandLine& line);
+int QueueRemove(const CommandLine& line);
+int DataSet(const CommandLine& line);
+int DataGet(const CommandLine& line);
+int DataDelete(const CommandLine& line);
+int RegQuery(const CommandLine& line);
+int RegSet(const CommandLine& line);
+int RegDelete(const CommandLine& line);
+
+}  // namespace vldrprn
