@@ -6,7 +6,6 @@
 #include "devmode_template.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -119,14 +118,16 @@ struct TemplateState {
     InitializeCriticalSection(&lock);
     Dm_MakeBuiltinTemplate(bytes);
   }
+  ~TemplateState() { DeleteCriticalSection(&lock); }
+  TemplateState(const TemplateState&) = delete;
+  TemplateState& operator=(const TemplateState&) = delete;
 };
 
-// Constructed on first use (thread-safe) and never destroyed, so that module detach, which may
-// run after static destructors, still finds it.
+// Constructed on first use (thread-safe); destroyed when the module is unloaded, after its
+// detach has run.
 TemplateState& State() {
-  alignas(TemplateState) static unsigned char storage[sizeof(TemplateState)];
-  static TemplateState* state = ::new (storage) TemplateState();
-  return *state;
+  static TemplateState state;
+  return state;
 }
 
 }  // namespace

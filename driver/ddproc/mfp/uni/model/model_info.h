@@ -119,6 +119,8 @@ struct ModelInfo {
   DWORD SaveBlankPaper, Dlg_EasySet, SnmpSetting, WatermarkColor, CopyProtectColor;
   DWORD Printer2OverlayColor, DateTimePageColor, HeaderFooterColor, PPS_TabTextColor;
   DWORD DAPI_PrintSupport, WakeOnCall;
+  // Set by the default private DEVMODE build: the "AuthUseEngine" option default (1 without it).
+  DWORD AuthUseEngine;
 
   // --- tab permissions (the "MyTab_" keys of "FeatureSetting"): 0 off, 1 "on", 2 "only" -------------
   BYTE MyTab_Open, MyTab_Open_Client, MyTab_Open_User;

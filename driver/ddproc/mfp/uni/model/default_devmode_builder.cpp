@@ -1,0 +1,596 @@
+// The steps of the default private DEVMODE build, in their fixed order.
+//
+// Most steps take an option default (the value of the section's title record read in one of the
+// record forms of the model data), a range default, or a default key translated through an option
+// list; they are held as tables and run by one interpreter per kind. The steps with rules of
+// their own (paper, watermark, resolution, copy guard, binding edge and the derived fields) are
+// written out in order between them. Where a step's list is not one of the library's built-in
+// lists, its keys and values are given here.
+#include "default_devmode_builder.h"
+
+#include "builtin_option_lists.h"
+#include "default_value_readers.h"
+#include "devmode_template.h"
+#include "feature_table.h"
+#include "model_info.h"
+#include "paper_records.h"
+#include "private_devmode.h"
+#include "tray_table.h"
+#include "vpd_file.h"
+
+#include <win/text.h>
+
+#include <cstring>
+#include <span>
+
+namespace {
+
+using namespace pdm;
+
+// Record forms of the model data's option sections.
+constexpr DWORD kNumbers = 28, kStandard = 148, kTray = 156, kOutputPaper = 324, kMedia = 200;
+constexpr DWORD kWatermarkRecordSize = 80;
+constexpr DWORD kResolutionRecordSize = 40;
+
+// A destination of any width.
+struct Dest {
+  uint16_t offset;
+  uint8_t width;
+};
+template <typename T>
+constexpr Dest D(PdmScalar<T> field) {
+  return {field.offset, static_cast<uint8_t>(sizeof(T))};
+}
+void Put(BYTE* t, Dest d, LONG value) {
+  for (unsigned i = 0; i < d.width; ++i) t[d.offset + i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
+}
+
+struct OptionStep {
+  const char* section;
+  DWORD form;
+  Dest dest;
+};
+struct RangeStep {
+  const char* section;
+  Dest dest;
+};
+struct KeyValue {
+  const char* key;
+  LONG value;
+};
+// A key default through a list: the built-in list of `list`, or the pairs of `pairs`.
+struct KeyStep {
+  const char* section;
+  const char* list;
+  std::span<const KeyValue> pairs;
+  Dest dest;
+};
+
+void RunOptions(VpdFile* file, BYTE* t, std::span<const OptionStep> steps) {
+  for (const OptionStep& s : steps) {
+    LONG v;
+    if (Dm_ReadOptionDefault(file, s.section, s.form, &v)) Put(t, s.dest, v);
+  }
+}
+void RunRanges(VpdFile* file, BYTE* t, std::span<const RangeStep> steps) {
+  for (const RangeStep& s : steps) {
+    LONG v;
+    if (Dm_ReadRangeDefault(file, s.section, &v)) Put(t, s.dest, v);
+  }
+}
+
+OptionList BuiltinList(const char* name) { return OptionList{Opt_BuiltinList(name), 0, 0}; }
+
+bool KeyDefault(VpdFile* file, const KeyStep& s, LONG* value) {
+  if (s.list) {
+    BYTE* item = Dm_FindDefaultItem(file, s.section, BuiltinList(s.list));
+    if (item) *value = Opt_ItemValue(item);
+    return item != nullptr;
+  }
+  char key[kDefaultKeyCapacity];
+  if (!Dm_ReadDefaultKey(file, s.section, key)) return false;
+  for (const KeyValue& kv : s.pairs)
+    if (win::StrEqualNoCase(kv.key, key)) {
+      *value = kv.value;
+      return true;
+    }
+  return false;
+}
+void RunKeys(VpdFile* file, BYTE* t, std::span<const KeyStep> steps) {
+  for (const KeyStep& s : steps) {
+    LONG v;
+    if (KeyDefault(file, s, &v)) Put(t, s.dest, v);
+  }
+}
+// The default key compared with one word: 1 when it is `on`, 0 for any other key, nothing
+// without a key.
+void KeyIs(VpdFile* file, BYTE* t, const char* section, const char* on, Dest dest) {
+  char key[kDefaultKeyCapacity];
+  if (Dm_ReadDefaultKey(file, section, key)) Put(t, dest, win::StrEqualNoCase(key, on) ? 1 : 0);
+}
+
+// conv(v) of the custom-size inch fields: hundredths of an inch, or thousandths on models with
+// the figure-type flag; v is a signed 16-bit number.
+LONG InchUnits(WORD v, bool thousandths) {
+  LONG s = static_cast<SHORT>(v);
+  return thousandths ? (s * 1000 + 127) / 254 : (s * 100 + 127) / 254;
+}
+WORD ThousandthInch(WORD v) { return static_cast<WORD>((static_cast<SHORT>(v) * 1000 + 127) / 254); }
+
+// --- Step tables ------------------------------------------------------------------------------
+
+constexpr OptionStep kMediaSteps[] = {
+    {"MediaWeight", kStandard, D(Pdm_TrayField(0, tray::kMediaWeight))},
+    {"MediaColor", kStandard, D(Pdm_TrayField(0, tray::kMediaColor))},
+    {"MediaPrePunched", kStandard, D(Pdm_TrayField(0, tray::kPrePunched))},
+    {"InTray", kTray, D(kInTray)},
+};
+constexpr OptionStep kPaperOptionSteps[] = {
+    {"PaperOption1", kNumbers, D(kPaperOption1)},
+    {"PaperOption2", kNumbers, D(kPaperOption2)},
+};
+constexpr OptionStep kFinishingSteps[] = {
+    {"Staple", kStandard, D(kStaple)},       {"HolePunch", kStandard, D(kHolePunch)},
+    {"Folding", kStandard, D(kFolding)},     {"Combination", kStandard, D(kCombination)},
+    {"OutputTray", kStandard, D(kOutputTray)}, {"OutputOrder", kStandard, D(kOutputOrder)},
+};
+constexpr RangeStep kDivideSteps[] = {
+    {"DivideFinish", D(kDivideFinish)},
+    {"FoldPageFinish", D(kFoldPageFinish)},
+};
+constexpr RangeStep kInsertPageSteps[] = {
+    {"PIFInsertPage", D(kPiFrontInsertPage)},
+    {"PIBInsertPage", D(kPiBackInsertPage)},
+};
+struct TrayColumnStep {
+  const char* column;
+  PdmScalar<WORD> dest;
+};
+constexpr TrayColumnStep kCoverTraySteps[] = {
+    {"FCoverTray", kFrontCoverTray},     {"BCoverTray", kBackCoverTray},
+    {"PIFrontCover", kPiFrontCoverTray}, {"PIBackCover", kPiBackCoverTray},
+    {"OHPIntTray", kOhpInterleaveTray},
+};
+constexpr RangeStep kStampRangeSteps[] = {
+    {"NME_StartNumber", D(kNumberingStart)},
+    {"CPE_CP_Density", D(kCopyGuardDensity)},
+    {"CPE_SS_Density", D(kStampDensity)},
+};
+constexpr KeyValue kEdgeTypeOpKeys[] = {{"EdgeB", 0}, {"EdgeC", 1}, {"EdgeD", 2}};
+constexpr KeyStep kColorKeySteps1[] = {{"ColorSetting", "ColorSetting", {}, D(kColorSetting)}};
+struct ByteListStep {
+  const char* section;
+  PdmScalar<BYTE> dest;
+};
+constexpr ByteListStep kTextImageSteps[] = {
+    {"Text_RGBColorMatch", kTextRgbColorMatch}, {"Text_Halftone", kTextHalftone},
+    {"Text_RGBGray", kTextRgbGray},             {"Img_RGBColorMatch", kImgRgbColorMatch},
+    {"Img_Halftone", kImgHalftone},             {"Img_RGBGray", kImgRgbGray},
+};
+constexpr ByteListStep kGraphicsSteps[] = {
+    {"Graph_RGBColorMatch", kGraphRgbColorMatch},
+    {"Graph_Halftone", kGraphHalftone},
+    {"Graph_RGBGray", kGraphRgbGray},
+};
+struct ProfileStep {
+  const char* section;
+  PdmScalar<WORD> dest;
+  uint16_t slot;
+};
+constexpr ProfileStep kRgbProfileSteps[] = {
+    {"Text_RGBProf", kTextRgbProfile, kTextRgbProfileSlot},
+    {"Img_RGBProf", kImgRgbProfile, kImgRgbProfileSlot},
+    {"Graph_RGBProf", kGraphRgbProfile, kGraphRgbProfileSlot},
+};
+constexpr ProfileStep kDestinationSteps[] = {
+    {"Text_Destination", kTextDestination, 0},
+    {"Img_Destination", kImgDestination, 0},
+    {"Graph_Destination", kGraphDestination, 0},
+};
+constexpr KeyStep kProfileKeySteps[] = {
+    {"DestinationProf", "DestinationProf", {}, D(kDestinationProfile)},
+};
+constexpr KeyStep kCmykGraySteps[] = {{"Simu_CMYKGray", "Simu_CMYKGray", {}, D(kSimuCmykGray)}};
+
+// Copy guard of driver-printed models.
+constexpr KeyValue kCpdeString[] = {
+    {"CPDE_String1", 1}, {"CPDE_String2", 2}, {"CPDE_String3", 3}, {"CPDE_String4", 4},
+    {"CPDE_String5", 5}, {"CPDE_String6", 6}, {"CPDE_String7", 7}, {"CPDE_String8", 8},
+    {"CPDE_Custom", 100},
+};
+constexpr KeyValue kCpdePattern[] = {
+    {"CPDE_Pattern1", 1}, {"CPDE_Pattern2", 2}, {"CPDE_Pattern3", 3}, {"CPDE_Pattern4", 4},
+    {"CPDE_Pattern5", 5}, {"CPDE_Pattern6", 6}, {"CPDE_Pattern7", 7}, {"CPDE_Pattern8", 8},
+};
+// Copy guard strings of device-printed models of dialog type 3: a fixed string (extra word 0)
+// or a string registered in the device (extra word 1).
+struct GuardString {
+  const char* key;
+  BYTE value;
+  bool deviceRegistered;
+};
+constexpr GuardString kCpeStringType3[] = {
+    {"CPE_InvalidCopy", 1, false},     {"CPE_COPY", 2, false},          {"CPE_Invalid", 3, false},
+    {"CPE_InternalUse", 4, false},     {"CPE_Confidential", 5, false},  {"CPE_DRAFT", 6, false},
+    {"CPE_TopSecret", 7, false},       {"CPE_IllegalCopy", 8, false},
+    {"CPE_MachineSetting1", 1, true},  {"CPE_MachineSetting2", 2, true}, {"CPE_MachineSetting3", 3, true},
+    {"CPE_MachineSetting4", 4, true},  {"CPE_MachineSetting5", 5, true}, {"CPE_MachineSetting6", 6, true},
+    {"CPE_MachineSetting7", 7, true},  {"CPE_MachineSetting8", 8, true},
+};
+constexpr KeyValue kCpeCpPattern[] = {
+    {"CPE_CP_Pattern1", 1}, {"CPE_CP_Pattern2", 2}, {"CPE_CP_Pattern3", 3}, {"CPE_CP_Pattern4", 4},
+    {"CPE_CP_Pattern5", 5}, {"CPE_CP_Pattern6", 6}, {"CPE_CP_Pattern7", 7}, {"CPE_CP_Pattern8", 8},
+};
+constexpr KeyValue kCseCpPattern[] = {
+    {"CSE_CP_Pattern1", 1}, {"CSE_CP_Pattern2", 2}, {"CSE_CP_Pattern3", 3}, {"CSE_CP_Pattern4", 4},
+    {"CSE_CP_Pattern5", 5}, {"CSE_CP_Pattern6", 6}, {"CSE_CP_Pattern7", 7}, {"CSE_CP_Pattern8", 8},
+};
+constexpr KeyValue kHeaderPositionKeys[] = {{"HFE_HeaderLeft", 1}, {"HFE_HeaderCenter", 2}, {"HFE_HeaderRight", 3}};
+constexpr KeyValue kFooterPositionKeys[] = {{"HFE_FooterLeft", 1}, {"HFE_FooterCenter", 2}, {"HFE_FooterRight", 3}};
+constexpr KeyValue kCopyProtectOpKeys[] = {
+    {"CP_CopyGuard", 1}, {"CP_PasswordCopy", 2}, {"CP_CopyProtect", 3}, {"CP_RepeatableStamp", 4},
+};
+// Both patterns write the same byte: the stamp pattern, when the model data names one, wins.
+constexpr KeyStep kDeviceGuardSteps[] = {
+    {"CPE_CP_Pattern", nullptr, kCpeCpPattern, D(kCopyGuardPattern)},
+    {"HFE_HeaderPosition", nullptr, kHeaderPositionKeys, D(kHeaderPosition)},
+    {"HFE_FooterPosition", nullptr, kFooterPositionKeys, D(kFooterPosition)},
+    {"CopyProtect_op", nullptr, kCopyProtectOpKeys, D(kCopyProtectOp)},
+    {"CSE_CP_Pattern", nullptr, kCseCpPattern, D(kCopyGuardPattern)},
+};
+
+constexpr RangeStep kDensitySteps[] = {
+    {"Dnst_Density", D(kDensity)},
+    {"ColAdj_Brightness", D(kBrightness)},
+    {"ColAdj_Contrast", D(kContrast)},
+};
+constexpr OptionStep kEdgeSteps[] = {
+    {"Img_Edge", kNumbers, D(kImgEdge)},     {"Text_Edge", kNumbers, D(kTextEdge)},
+    {"Graph_Edge", kNumbers, D(kGraphEdge)}, {"EdgeType", kNumbers, D(kEdgeType)},
+};
+constexpr KeyValue kPrintWithBlackKeys[] = {{"PrnBk_Text", 2}, {"PrnBk_TextAndGraphics", 0}, {"PrnBk_All", 1}};
+constexpr KeyStep kPrintWithBlackSteps[] = {{"PrintWithBlack_op", nullptr, kPrintWithBlackKeys, D(kPrintWithBlack)}};
+constexpr OptionStep kTrappingSteps[] = {
+    {"AutoTrapping", kNumbers, D(kAutoTrapping)},
+    {"BlackOverPrint", kNumbers, D(kBlackOverPrint)},
+};
+constexpr KeyValue kBlackOverPrintOpKeys[] = {{"BlackOverPrintText", 0}, {"BlackOverPrintTextAndGraphics", 1}};
+constexpr KeyStep kBlackOverPrintSteps[] = {{"BlackOverPrint_op", nullptr, kBlackOverPrintOpKeys, D(kBlackOverPrintOp)}};
+constexpr KeyValue kPureBlackKeys[] = {{"OT_Auto", 0}, {"OT_PureBlack_OFF", 1}, {"OT_PureBlack_ON", 2}};
+
+constexpr OptionStep kJobSteps[] = {
+    {"RectOutMode", kNumbers, D(kRectOutMode)},
+    {"2ColorGradation", kNumbers, D(kTwoColorGradation)},
+};
+constexpr KeyValue kBlankRatioOp[] = {{"ChkBlankRatio_75", 75}, {"ChkBlankRatio_50", 50}};
+constexpr KeyValue kPortraitEdge[] = {
+    {"LongEdgeLeft", 0}, {"LongEdgeRight", 1}, {"ShortEdgeTop", 6}, {"ShortEdgeBottom", 7},
+};
+constexpr KeyValue kLandscapeEdge[] = {
+    {"LongEdgeTop", 2}, {"LongEdgeBottom", 3}, {"ShortEdgeLeft", 4}, {"ShortEdgeRight", 5},
+};
+constexpr KeyValue kMfpEdge[] = {{"AutoBinding", 14}, {"LeftBinding", 15}, {"RightBinding", 16}, {"TopBinding", 17}};
+
+// --- Steps with rules of their own -----------------------------------------------------------
+
+// Steps 1 and 2: the document paper and the output paper.
+void BuildPaper(VpdFile* file, BYTE* t) {
+  LONG value = 0;
+  BYTE record[kPaperFileRecordSize] = {};
+  if (Mdl_ReadPaperRecord(file, nullptr, &value, record)) {
+    auto word = [&](size_t at) {
+      DWORD w;
+      std::memcpy(&w, record + at, 4);
+      return static_cast<WORD>(w);
+    };
+    Pdm_Set(t, kPaperCode, static_cast<WORD>(value));
+    Pdm_Set(t, kPaperWidth, word(24));
+    Pdm_Set(t, kPaperLength, word(28));
+    for (size_t i = 0; i < 4; ++i) Pdm_Set(t, kPaperBlockC[i], word(136 + 4 * i));
+  }
+  VpdSectionEntry entry;
+  VpdSectionHeader header;
+  if (Vpd_OpenSection(file, "OutPaperSize", &entry, &header) && header.titleOffset != 0) {
+    BYTE out[kOutputPaper] = {};
+    if (Vpd_ReadRecord324(file, header.titleOffset, out)) {
+      auto u16 = [&](size_t at) { return static_cast<WORD>(out[at] | out[at + 1] << 8); };
+      WORD size = u16(16);
+      Pdm_Set(t, kOutPaperSize, size);
+      bool same = size == kOutPaperSameAsDocument;
+      Pdm_Set(t, kOutPaperWidth, same ? Pdm_Get(t, kPaperWidth) : u16(24));
+      Pdm_Set(t, kOutPaperLength, same ? Pdm_Get(t, kPaperLength) : u16(28));
+    }
+  }
+}
+
+// Step 11: the custom paper sizes follow the default paper.
+void BuildCustomSize(const ModelInfo* model, BYTE* t) {
+  bool thousandths = model && model->PaperSizeFigureMFP;
+  WORD w = Pdm_Get(t, kPaperWidth), l = Pdm_Get(t, kPaperLength);
+  Pdm_Set(t, kCustomWidth, w);
+  Pdm_Set(t, kOutCustomWidth, w);
+  Pdm_Set(t, kCustomLength, l);
+  Pdm_Set(t, kOutCustomLength, l);
+  Pdm_Set(t, kCustomWidthInch, InchUnits(w, thousandths));
+  Pdm_Set(t, kOutCustomWidthInch, InchUnits(w, thousandths));
+  Pdm_Set(t, kCustomLengthInch, InchUnits(l, thousandths));
+  Pdm_Set(t, kOutCustomLengthInch, InchUnits(l, thousandths));
+}
+
+// Step 16 and 18: shifts with their converted forms.
+void BuildShifts(VpdFile* file, BYTE* t) {
+  struct Shift {
+    const char* section;
+    PdmScalar<WORD> value, converted;
+    WORD scale;
+  };
+  static constexpr Shift kBindShifts[] = {
+      {"BindShift_Front", kBindShiftFront, kBindShiftFrontInch, 1},
+      {"BindShift_Back", kBindShiftBack, kBindShiftBackInch, 1},
+  };
+  static constexpr Shift kImageShifts[] = {
+      {"ImgShiftMFP_FrontH", kImageShiftFrontH, kImageShiftFrontHInch, 10},
+      {"ImgShiftMFP_FrontV", kImageShiftFrontV, kImageShiftFrontVInch, 10},
+      {"ImgShiftMFP_BackH", kImageShiftBackH, kImageShiftBackHInch, 10},
+      {"ImgShiftMFP_BackV", kImageShiftBackV, kImageShiftBackVInch, 10},
+  };
+  auto run = [&](std::span<const Shift> shifts) {
+    for (const Shift& s : shifts) {
+      LONG v;
+      if (!Dm_ReadRangeDefault(file, s.section, &v)) continue;
+      WORD scaled = static_cast<WORD>(v * s.scale);
+      Pdm_Set(t, s.value, scaled);
+      Pdm_Set(t, s.converted, ThousandthInch(scaled));
+    }
+  };
+  run(kBindShifts);
+  LONG v;
+  if (Dm_ReadOptionDefault(file, "DoubleSides", kStandard, &v)) Pdm_Set(t, kDoubleSides, static_cast<BYTE>(v));
+  run(kImageShifts);
+}
+
+bool IsMonochromeWatermark(const ModelInfo* model) {
+  return model && (model->DevInfo.ColorDevice == 0 || model->WatermarkColor == 2);
+}
+
+// Steps 24 and 25: the watermark record whose key is the section's default, and its colour on
+// monochrome output. The record's texts are cut to their fields.
+void BuildWatermark(VpdFile* file, const ModelInfo* model, BYTE* t) {
+  char title[kDefaultKeyCapacity];
+  VpdSectionEntry entry;
+  VpdSectionHeader header;
+  if (Dm_ReadDefaultKey(file, "Watermark", title) && Vpd_OpenSection(file, "Watermark", &entry, &header)) {
+    DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
+    for (DWORD i = 0; header.indexOffset && i < count; ++i) {
+      DWORD at = 0;
+      BYTE r[kWatermarkRecordSize] = {};
+      if (!Vpd_ReadDword(file, header.indexOffset + 4 * i, &at) || !at || !Vpd_ReadRecord(file, at, r, sizeof r)) continue;
+      auto u32 = [&](size_t o) {
+        DWORD w;
+        std::memcpy(&w, r + o, 4);
+        return w;
+      };
+      char key[kDefaultKeyCapacity] = {};
+      if (!Vpd_ReadText(file, u32(0), key, sizeof key) || !win::StrEqualNoCase(key, title)) continue;
+      Pdm_Set(t, kWatermarkIndex, static_cast<WORD>(i));
+      if (win::StrEqualNoCase(key, "WM_None")) continue;
+      const PdmWideText texts[3] = {kWatermarkText1, kWatermarkText2, kWatermarkText3};
+      const size_t textAt[3] = {20, 32, 44};
+      for (int n = 0; n < 3; ++n) {
+        char16_t text[kVpdMaxText] = {};
+        Vpd_ReadWideText(file, u32(textAt[n]), text, kVpdMaxText);
+        Pdm_SetWideText(t, texts[n], text);
+      }
+      Pdm_Set(t, kWatermarkWord48, static_cast<WORD>(u32(48)));
+      Pdm_Set(t, kWatermarkWord52, static_cast<WORD>(u32(52)));
+      Pdm_Set(t, kWatermarkColor, IsMonochromeWatermark(model) ? 0x808080u : u32(56));
+      Pdm_Set(t, kWatermarkWord60, static_cast<WORD>(u32(60)));
+      Pdm_Set(t, kWatermarkWord64, u32(64));
+      Pdm_Set(t, kWatermarkWord68, u32(68));
+      Pdm_Set(t, kWatermarkWord72, static_cast<WORD>(u32(72)));
+    }
+  }
+  if (!IsMonochromeWatermark(model)) return;
+  LONG d;
+  if (Dm_ReadRangeDefault(file, "WM_TextDensity", &d)) {
+    d = d < 0 ? 0 : d > 255 ? 255 : d;
+    DWORD g = static_cast<DWORD>(255 - d);
+    Pdm_Set(t, kWatermarkColor, g + 256 * g + 65536 * g);
+  } else {
+    Pdm_Set(t, kWatermarkColor, 0x808080u);
+  }
+}
+
+// Step 33: the resolution record whose key is the section's default.
+void BuildResolution(VpdFile* file, BYTE* t) {
+  char title[kDefaultKeyCapacity];
+  VpdSectionEntry entry;
+  VpdSectionHeader header;
+  if (!Dm_ReadDefaultKey(file, "Resolution", title) || !Vpd_OpenSection(file, "Resolution", &entry, &header) ||
+      !header.indexOffset)
+    return;
+  DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
+  for (DWORD i = 0; i < count; ++i) {
+    DWORD at = 0;
+    BYTE r[kResolutionRecordSize] = {};
+    if (!Vpd_ReadDword(file, header.indexOffset + 4 * i, &at) || !at || !Vpd_ReadRecord40(file, at, r)) continue;
+    auto u32 = [&](size_t o) {
+      DWORD w;
+      std::memcpy(&w, r + o, 4);
+      return w;
+    };
+    char key[kDefaultKeyCapacity] = {};
+    if (!Vpd_ReadText(file, u32(0), key, sizeof key) || !win::StrEqualNoCase(key, title)) continue;
+    Pdm_Set(t, kResolutionIndex, static_cast<BYTE>(i));
+    Pdm_Set(t, kResolutionX, static_cast<WORD>(u32(20)));
+    Pdm_Set(t, kResolutionY, static_cast<WORD>(u32(24)));
+    Pdm_Set(t, kResolutionThird, static_cast<WORD>(u32(28)));
+    Pdm_Set(t, kBitsPerPixel, static_cast<WORD>(u32(32) == 1 ? 1 : 24));
+    return;
+  }
+}
+
+// Steps 34 to 44: profiles, locations, simulation and the model's own lists.
+void BuildProfiles(VpdFile* file, const ModelInfo* model, BYTE* t) {
+  WORD w;
+  if (Dm_DefaultOptionWord(file, "RGBProf", BuiltinList("RGBProf"), &w, nullptr)) Pdm_Set(t, kRgbProfile, w);
+  for (const ProfileStep& s : kRgbProfileSteps) {
+    char16_t text[kDefaultTextUnits];
+    if (!Dm_DefaultOptionWord(file, s.section, BuiltinList(s.section), &w, text)) continue;
+    Pdm_Set(t, s.dest, w);
+    Pdm_SetWidePrefix(t, Pdm_ProfileName(s.slot), text, kDefaultTextUnits);
+  }
+  OptionList locations = model ? Mdl_ListView(model->ProfLocationList) : OptionList{};
+  Dm_DefaultLocation(file, "Prof_Location", locations, t);
+  for (const ProfileStep& s : kDestinationSteps)
+    if (Dm_DefaultOptionWord(file, s.section, BuiltinList(s.section), &w, nullptr)) Pdm_Set(t, s.dest, w);
+  const bool combined = model && model->ColAdj_Simu_Order == 1;
+  const char* simulation = combined ? "ColAdj_SimulationProf" : "SimulationProf";
+  const KeyStep simulationStep{simulation, simulation, {}, D(kSimulationProfile)};
+  RunKeys(file, t, std::span(&simulationStep, 1));
+  RunKeys(file, t, kProfileKeySteps);
+  if (BYTE* item = Dm_FindDefaultItem(file, "Prof_Location", locations))
+    Pdm_Set(t, kProfileLocation, static_cast<DWORD>(Opt_ItemValue(item)));
+  KeyIs(file, t, "MatchPaperColor", "MatchPaperColorON", D(kMatchPaperColor));
+  RunKeys(file, t, kCmykGraySteps);
+  if (model) {
+    Dm_DefaultOptionByte(file, "NME_Density", Mdl_ListView(model->NmeDensityList), t + kNumberingDensity.offset);
+    Dm_DefaultOptionByte(file, "Smoothing_op", Mdl_ListView(model->SmoothingList), t + kSmoothing.offset);
+    Dm_DefaultOptionByte(file, "Thinning_op", Mdl_ListView(model->ThinningList), t + kThinning.offset);
+  }
+  const KeyStep edge{"EdgeType_op", nullptr, kEdgeTypeOpKeys, D(kEdgeTypeOp)};
+  RunKeys(file, t, std::span(&edge, 1));
+}
+
+// Step 45: copy guard, stamps, header and footer.
+void BuildCopyGuard(VpdFile* file, const ModelInfo* model, BYTE* t) {
+  constexpr DWORD kCopyProtectByDriver = 256;
+  if (model && model->CopyProtect == kCopyProtectByDriver) {
+    const KeyStep steps[] = {
+        {"CPDE_String", nullptr, kCpdeString, D(kCopyGuardFixedString)},
+        {"CPDE_Pattern", nullptr, kCpdePattern, D(kCopyGuardPattern)},
+    };
+    RunKeys(file, t, steps);
+    return;
+  }
+  char key[kDefaultKeyCapacity];
+  if (model && model->CopyProtect_DlgType == 3 && Dm_ReadDefaultKey(file, "CPE_StringTYPE3_op", key)) {
+    for (const GuardString& g : kCpeStringType3) {
+      if (!win::StrEqualNoCase(g.key, key)) continue;
+      Pdm_Set(t, kCopyGuardStringKind, static_cast<BYTE>(g.deviceRegistered ? 1 : 0));
+      Pdm_Set(t, g.deviceRegistered ? kCopyGuardDeviceString : kCopyGuardFixedString, g.value);
+      break;
+    }
+  }
+  RunKeys(file, t, kDeviceGuardSteps);
+}
+
+// Step 60: the binding edge.
+void BuildBindingEdge(VpdFile* file, const ModelInfo* model, BYTE* t) {
+  LONG v;
+  if (model && model->BindingEdge != 0) {
+    LONG p = 0, q = 2;
+    const KeyStep portrait{"BindingEdge_PRN_Portrait", nullptr, kPortraitEdge, {}};
+    const KeyStep landscape{"BindingEdge_PRN_Landscape", nullptr, kLandscapeEdge, {}};
+    if (KeyDefault(file, portrait, &v)) p = v;
+    if (KeyDefault(file, landscape, &v)) q = v;
+    Pdm_Set(t, kBindingEdge, static_cast<BYTE>(Pdm_Get(t, kOrientation) == 1 ? p : q));
+    return;
+  }
+  BYTE edge = Pdm_Get(t, kBindingEdge);
+  if (edge < 14 || edge > 17) Pdm_Set(t, kBindingEdge, 14);
+  const KeyStep mfp{"BindingEdge_MFP", nullptr, kMfpEdge, D(kBindingEdge)};
+  RunKeys(file, t, std::span(&mfp, 1));
+}
+
+}  // namespace
+
+void Dm_BuildDefaultsInto(VpdFile* file, ModelInfo* model, BYTE* t) {
+  LONG v;
+  // Paper, media, input and copies (steps 1 to 12).
+  BuildPaper(file, t);
+  if (Dm_ReadOptionDefault(file, "MediaType2", kMedia, &v)) {
+    Pdm_Set(t, kMediaType, static_cast<WORD>(v));
+    Pdm_Set(t, Pdm_TrayField(0, tray::kMediaType), static_cast<WORD>(v));
+  }
+  RunOptions(file, t, kMediaSteps);
+  if (Dm_ReadRangeDefault(file, "Copies", &v)) Pdm_Set(t, kCopies, static_cast<WORD>(v));
+  if (Dm_ReadOptionDefault(file, "Collate", kTray, &v)) Pdm_Set(t, kCollate, static_cast<BYTE>(v));
+  if (Dm_ReadRangeDefault(file, "Zoom", &v)) Pdm_Set(t, kZoomRatio, static_cast<WORD>(v));
+  BuildCustomSize(model, t);
+  RunOptions(file, t, kPaperOptionSteps);
+
+  // Finishing and layout (steps 13 to 23).
+  RunOptions(file, t, kFinishingSteps);
+  BuildShifts(file, t);
+  RunRanges(file, t, kDivideSteps);
+  if (Dm_ReadOptionDefault(file, "OHP_Interleave", kStandard, &v)) Pdm_Set(t, kOhpInterleave, static_cast<BYTE>(v));
+  for (const TrayColumnStep& s : kCoverTraySteps)
+    if (Tray_DefaultBinForColumn(file, s.column, &v)) Pdm_Set(t, s.dest, static_cast<WORD>(v));
+  RunRanges(file, t, kInsertPageSteps);
+  Dm_DefaultLocation(file, "OvlForm_Location", model ? Mdl_ListView(model->OvlFormLocationList) : OptionList{}, t);
+
+  // Watermark, stamps and numbering (steps 24 to 27).
+  BuildWatermark(file, model, t);
+  RunRanges(file, t, kStampRangeSteps);
+  Pdm_Set(t, kDateTimePageType, static_cast<WORD>(model && model->DateTimePage_DlgType == 1 ? 1 : 0));
+
+  // Colour (steps 28 to 44).
+  if (Dm_ReadOptionDefault(file, "SelectColor", kStandard, &v)) Pdm_Set(t, kSelectColor, static_cast<BYTE>(v));
+  if (Dm_ReadOptionDefault(file, "SelectColor2", kNumbers, &v)) Pdm_Set(t, kSelectColor, static_cast<BYTE>(v));
+  RunKeys(file, t, kColorKeySteps1);
+  for (const ByteListStep& s : kTextImageSteps) Dm_DefaultOptionByte(file, s.section, BuiltinList(s.section), t + s.dest.offset);
+  KeyIs(file, t, "Graphics", "Graph_MatchImage", D(kGraphics));
+  for (const ByteListStep& s : kGraphicsSteps) Dm_DefaultOptionByte(file, s.section, BuiltinList(s.section), t + s.dest.offset);
+  BuildResolution(file, t);
+  BuildProfiles(file, model, t);
+
+  // Copy guard, stamps, header and footer (step 45).
+  BuildCopyGuard(file, model, t);
+
+  // Density, edges, black handling, fonts (steps 46 to 52).
+  RunRanges(file, t, kDensitySteps);
+  RunOptions(file, t, kEdgeSteps);
+  RunKeys(file, t, kPrintWithBlackSteps);
+  RunOptions(file, t, kTrappingSteps);
+  RunKeys(file, t, kBlackOverPrintSteps);
+  const KeyStep pureBlack{"ColAdj_PureBlack", nullptr, kPureBlackKeys, {}};
+  if (KeyDefault(file, pureBlack, &v))
+    for (PdmScalar<BYTE> f : kPureBlack) Pdm_Set(t, f, static_cast<BYTE>(v));
+  Dm_WriteFontSubstitutionTable(t, true);
+
+  // Job control, users and binding (steps 53 to 66).
+  if (model) {
+    model->ExcelJobCtrl = 1;
+    if (Dm_ReadOptionDefault(file, "ExcelJobCtrl", kNumbers, &v)) model->ExcelJobCtrl = static_cast<DWORD>(v);
+  }
+  RunOptions(file, t, kJobSteps);
+  if (model) {
+    model->AuthUseEngine = 1;
+    if (Dm_ReadOptionDefault(file, "AuthUseEngine", kNumbers, &v)) model->AuthUseEngine = static_cast<DWORD>(v);
+  }
+  if (Dm_ReadOptionDefault(file, "ChkBlankRatio", kNumbers, &v)) Pdm_Set(t, kCheckBlankRatio, static_cast<BYTE>(v));
+  const KeyStep blankRatio{"ChkBlankRatio_op", nullptr, kBlankRatioOp, D(kCheckBlankRatioOp)};
+  RunKeys(file, t, std::span(&blankRatio, 1));
+  if (model && model->DefaultAuthTypeSetting != 0) {
+    if (Dm_ReadOptionDefault(file, "PublicUser", kNumbers, &v)) Pdm_Set(t, kUserType, static_cast<BYTE>(v));
+    if (Dm_ReadOptionDefault(file, "InterimPublicUser", kNumbers, &v))
+      Pdm_Set(t, kMiddleServerUserType, static_cast<BYTE>(v));
+  }
+  if (model && model->PrintPreview != 0 && Dm_ReadOptionDefault(file, "PrintPreview", kNumbers, &v))
+    Pdm_Set(t, kPrintPreview, static_cast<BYTE>(v));
+  BuildBindingEdge(file, model, t);
+  Pdm_Set(t, kBindShiftSame, static_cast<BYTE>(Pdm_Get(t, kBindShiftFront) == Pdm_Get(t, kBindShiftBack) ? 1 : 0));
+  Pdm_Set(t, kCustomWidthCopy, Pdm_Get(t, kCustomWidth));
+  Pdm_Set(t, kCustomLengthCopy, Pdm_Get(t, kCustomLength));
+  if (model) Tray_FillDevmodeTraySlots(*model, t);
+  Opt_SelectCoverLists(model, t);
+  Dm_DefaultPaperArrangement(file, model, t);
+  if (model && model->CarbonCopy != 0 && Dm_ReadOptionDefault(file, "CC_CopyOrder", kNumbers, &v))
+    Pdm_Set(t, kCarbonCopyOrder, static_cast<WORD>(v));
+}
+
+void Dm_BuildDefaultDevmode(VpdFile* file, ModelInfo* model) {
+  DevmodeTemplateAccess access;
+  Dm_BuildDefaultsInto(file, model, access.bytes());
+}

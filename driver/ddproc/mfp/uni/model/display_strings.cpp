@@ -1,0 +1,129 @@
+// The built-in display-text tables, held as data, and their loader.
+#include "display_strings.h"
+
+#include "vpd_file.h"
+
+#include <win/text.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace {
+
+struct RowSpec {
+  const char* key;
+  LONG firstId;
+};
+
+constexpr RowSpec kCommonRows[] = {
+    {"ViewPrinter", 1130}, {"ViewPaper", 1130}, {"ViewCover", 1130}, {"ViewOverlay", 1130},
+    {"ViewWatermark", 1130}, {"ViewQuality", 1130}, {"PrinterInfoBT", 1201}, {"EasySet", 1131},
+    {"EasySetDefaults", -1}, {"EasySetUntitled", -1}, {"SaveEasySet", 1133}, {"EditEasySet", 1134},
+    {"OK", 1}, {"Cancel", 2}, {"Default", 1032}, {"Help", 9},
+};
+constexpr LONG kColorSettingDialogs[] = {122, 123, 124, 125, 128, 2505, 2506, 2507, 2508, 2529, 2530, 2589, 2590};
+constexpr RowSpec kColorSettingRows[] = {
+    {"Dlg_ColorSetting", 0}, {"RGBProf", 1632}, {"Text", 1506}, {"Text_RGBProf", 1507},
+    {"Text_RGBColorMatch", 1465}, {"Text_RGBGray", 1466}, {"Text_Halftone", 1467},
+    {"Text_Destination", 1589}, {"Image", 1501}, {"Img_RGBProf", 1502}, {"Img_RGBColorMatch", 1468},
+    {"Img_RGBGray", 1469}, {"Img_Halftone", 1471}, {"Img_Destination", 1597}, {"Graphics", 1473},
+    {"Graph_MatchText", 1475}, {"Graph_MatchImage", 1477}, {"Graph_RGBProf", 1511},
+    {"Graph_RGBColorMatch", 1514}, {"Graph_RGBGray", 1517}, {"Graph_Halftone", 1520},
+    {"Graph_Destination", 1582}, {"PSProfile", 1523}, {"SimulationProf", 1398},
+    {"MatchPaperColor", 1526}, {"Simu_CMYKGray", 1625}, {"PSProfile2", 1630},
+    {"DestinationProf", 1408}, {"Profile_Download", 1393}, {"ManageProfile", 1528},
+    {"Text_Edge", 2510}, {"Img_Edge", 2509}, {"Graph_Edge", 2511},
+};
+constexpr RowSpec kTraySettingRows[] = {
+    {"Dlg_PaperSourceTraySetting", 155}, {"MediaType_Info", 1845}, {"MediaTypeList_Tray", -1},
+    {"MediaTypeList_Size", -1}, {"MediaTypeList_Orient", -1}, {"MediaTypeList_Type", -1},
+    {"MediaTypeList_Weight", -1}, {"MediaTypeList_Color", -1}, {"MediaTypeList_Hole", -1},
+    {"MediaType_Size", 1859}, {"MediaType_Orientation", 1861}, {"MediaType_Paper", 1005},
+    {"MediaType_Weight", 1084}, {"MediaType_Color", 1089}, {"MediaType_Hole", 1097},
+};
+struct CaptionSpec {
+  const char16_t* text;
+  const char* key;
+};
+constexpr CaptionSpec kCaptions[] = {
+    {u"Tray", "MediaTypeList_Tray"},     {u"Size", "MediaTypeList_Size"},
+    {u"Orientation", "MediaTypeList_Orient"}, {u"Type", "MediaTypeList_Type"},
+    {u"Weight", "MediaTypeList_Weight"}, {u"Color", "MediaTypeList_Color"},
+    {u"Hole", "MediaTypeList_Hole"},
+};
+
+DisplayStringRecord g_common[std::size(kCommonRows) + 1];
+DisplayStringRecord g_colorSetting[std::size(kColorSettingRows) + 1];
+DisplayStringRecord g_traySetting[std::size(kTraySettingRows) + 1];
+MediaColumnCaption g_captions[std::size(kCaptions) + 1];
+
+void Restore(std::span<DisplayStringRecord> table, std::span<const RowSpec> rows) {
+  std::memset(table.data(), 0, table.size_bytes());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    table[i].ids[0] = rows[i].firstId;
+    win::StrCopy(table[i].key, sizeof table[i].key, rows[i].key);
+  }
+}
+
+}  // namespace
+
+DisplayStringRecord* Mdl_DisplayTable(DisplayTable which) {
+  switch (which) {
+    case DisplayTable::Common: return g_common;
+    case DisplayTable::ColorSetting: return g_colorSetting;
+    case DisplayTable::TraySetting: return g_traySetting;
+  }
+  return nullptr;
+}
+
+MediaColumnCaption* Mdl_MediaColumnCaptions() { return g_captions; }
+
+void Mdl_RestoreDisplayStrings() {
+  Restore(g_common, kCommonRows);
+  Restore(g_colorSetting, kColorSettingRows);
+  std::copy(std::begin(kColorSettingDialogs), std::end(kColorSettingDialogs), g_colorSetting[0].ids);
+  Restore(g_traySetting, kTraySettingRows);
+  std::memset(g_captions, 0, sizeof g_captions);
+  for (size_t i = 0; i < std::size(kCaptions); ++i) {
+    win::StrCopy(g_captions[i].text, std::size(g_captions[i].text), kCaptions[i].text);
+    win::StrCopy(g_captions[i].key, sizeof g_captions[i].key, kCaptions[i].key);
+  }
+}
+
+BOOL Mdl_LoadDisplayStrings(VpdFile* file, const char* section, DisplayStringRecord* table) {
+  VpdSectionEntry entry;
+  VpdSectionHeader header;
+  if (!table || !Vpd_OpenSection(file, section, &entry, &header)) return FALSE;
+  DWORD at = entry.firstRecord;
+  // The chain only moves forward through the file, so it ends within the file's size.
+  for (DWORD i = 0; i < header.count && at; ++i) {
+    VpdStringRecord record;
+    if (!Vpd_ReadStringRecord(file, at, &record)) break;
+    char key[128] = {};
+    Vpd_ReadText(file, record.keyOffset, key, sizeof key);
+    for (DisplayStringRecord* row = table; row->key[0]; ++row) {
+      if (!win::FieldEqualNoCase(row->key, sizeof row->key, key, sizeof key)) continue;
+      char16_t text[kVpdMaxText] = {};
+      if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, kVpdMaxText);
+      win::StrCopy(row->text, std::size(row->text), text);
+      break;
+    }
+    if (record.next <= at) break;
+    at = record.next;
+  }
+  return TRUE;
+}
+
+void Mdl_ApplyMediaColumnCaptions() {
+  for (const DisplayStringRecord* row = g_traySetting; row->key[0]; ++row) {
+    if (row->ids[0] != -1 || row->text[0] == 0) continue;
+    for (MediaColumnCaption* c = g_captions; c->key[0]; ++c) {
+      if (std::strncmp(c->key, row->key, sizeof c->key) != 0) continue;
+      char16_t text[sizeof(DisplayStringRecord::text) / sizeof(WCHAR) + 1] = {};
+      std::memcpy(text, row->text, sizeof row->text);
+      win::StrCopy(c->text, std::size(c->text), text);
+      break;
+    }
+  }
+}
