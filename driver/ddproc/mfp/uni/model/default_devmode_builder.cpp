@@ -349,6 +349,35 @@ void BuildShifts(VpdFile* file, BYTE* t) {
   run(kImageShifts);
 }
 
+// Visits, in index-table order, every record of `section` (read as `size` bytes) whose key (the
+// text at the record's u32 at 0) equals the section's default key; `visit` returns false to stop.
+template <typename Visit>
+void ForEachDefaultRecord(VpdFile* file, const char* section, BYTE* record, DWORD size, Visit visit) {
+  char title[kDefaultKeyCapacity];
+  VpdSectionEntry entry;
+  VpdSectionHeader header;
+  if (!Dm_ReadDefaultKey(file, section, title) || !Vpd_OpenSection(file, section, &entry, &header) ||
+      !header.indexOffset)
+    return;
+  DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
+  for (DWORD i = 0; i < count; ++i) {
+    DWORD at = 0;
+    std::memset(record, 0, size);
+    if (!Vpd_ReadDword(file, header.indexOffset + 4 * i, &at) || !at || !Vpd_ReadRecord(file, at, record, size)) continue;
+    DWORD keyAt;
+    std::memcpy(&keyAt, record, 4);
+    char key[kDefaultKeyCapacity] = {};
+    if (!Vpd_ReadText(file, keyAt, key, sizeof key) || !win::StrEqualNoCase(key, title)) continue;
+    if (!visit(i, key)) return;
+  }
+}
+
+DWORD U32At(const BYTE* r, size_t o) {
+  DWORD w;
+  std::memcpy(&w, r + o, 4);
+  return w;
+}
+
 bool IsMonochromeWatermark(const ModelInfo* model) {
   return model && (model->DevInfo.ColorDevice == 0 || model->WatermarkColor == 2);
 }
@@ -356,40 +385,26 @@ bool IsMonochromeWatermark(const ModelInfo* model) {
 // Steps 24 and 25: the watermark record whose key is the section's default, and its colour on
 // monochrome output. The record's texts are cut to their fields.
 void BuildWatermark(VpdFile* file, const ModelInfo* model, BYTE* t) {
-  char title[kDefaultKeyCapacity];
-  VpdSectionEntry entry;
-  VpdSectionHeader header;
-  if (Dm_ReadDefaultKey(file, "Watermark", title) && Vpd_OpenSection(file, "Watermark", &entry, &header)) {
-    DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
-    for (DWORD i = 0; header.indexOffset && i < count; ++i) {
-      DWORD at = 0;
-      BYTE r[kWatermarkRecordSize] = {};
-      if (!Vpd_ReadDword(file, header.indexOffset + 4 * i, &at) || !at || !Vpd_ReadRecord(file, at, r, sizeof r)) continue;
-      auto u32 = [&](size_t o) {
-        DWORD w;
-        std::memcpy(&w, r + o, 4);
-        return w;
-      };
-      char key[kDefaultKeyCapacity] = {};
-      if (!Vpd_ReadText(file, u32(0), key, sizeof key) || !win::StrEqualNoCase(key, title)) continue;
-      Pdm_Set(t, kWatermarkIndex, static_cast<WORD>(i));
-      if (win::StrEqualNoCase(key, "WM_None")) continue;
-      const PdmWideText texts[3] = {kWatermarkText1, kWatermarkText2, kWatermarkText3};
-      const size_t textAt[3] = {20, 32, 44};
-      for (int n = 0; n < 3; ++n) {
-        char16_t text[kVpdMaxText] = {};
-        Vpd_ReadWideText(file, u32(textAt[n]), text, kVpdMaxText);
-        Pdm_SetWideText(t, texts[n], text);
-      }
-      Pdm_Set(t, kWatermarkWord48, static_cast<WORD>(u32(48)));
-      Pdm_Set(t, kWatermarkWord52, static_cast<WORD>(u32(52)));
-      Pdm_Set(t, kWatermarkColor, IsMonochromeWatermark(model) ? 0x808080u : u32(56));
-      Pdm_Set(t, kWatermarkWord60, static_cast<WORD>(u32(60)));
-      Pdm_Set(t, kWatermarkWord64, u32(64));
-      Pdm_Set(t, kWatermarkWord68, u32(68));
-      Pdm_Set(t, kWatermarkWord72, static_cast<WORD>(u32(72)));
+  BYTE r[kWatermarkRecordSize];
+  ForEachDefaultRecord(file, "Watermark", r, sizeof r, [&](DWORD i, const char* key) {
+    Pdm_Set(t, kWatermarkIndex, static_cast<WORD>(i));
+    if (win::StrEqualNoCase(key, "WM_None")) return true;
+    const PdmWideText texts[3] = {kWatermarkText1, kWatermarkText2, kWatermarkText3};
+    const size_t textAt[3] = {20, 32, 44};
+    for (int n = 0; n < 3; ++n) {
+      char16_t text[kVpdMaxText] = {};
+      Vpd_ReadWideText(file, U32At(r, textAt[n]), text, kVpdMaxText);
+      Pdm_SetWideText(t, texts[n], text);
     }
-  }
+    Pdm_Set(t, kWatermarkWord48, static_cast<WORD>(U32At(r, 48)));
+    Pdm_Set(t, kWatermarkWord52, static_cast<WORD>(U32At(r, 52)));
+    Pdm_Set(t, kWatermarkColor, IsMonochromeWatermark(model) ? 0x808080u : U32At(r, 56));
+    Pdm_Set(t, kWatermarkWord60, static_cast<WORD>(U32At(r, 60)));
+    Pdm_Set(t, kWatermarkWord64, U32At(r, 64));
+    Pdm_Set(t, kWatermarkWord68, U32At(r, 68));
+    Pdm_Set(t, kWatermarkWord72, static_cast<WORD>(U32At(r, 72)));
+    return true;
+  });
   if (!IsMonochromeWatermark(model)) return;
   LONG d;
   if (Dm_ReadRangeDefault(file, "WM_TextDensity", &d)) {
@@ -403,31 +418,15 @@ void BuildWatermark(VpdFile* file, const ModelInfo* model, BYTE* t) {
 
 // Step 33: the resolution record whose key is the section's default.
 void BuildResolution(VpdFile* file, BYTE* t) {
-  char title[kDefaultKeyCapacity];
-  VpdSectionEntry entry;
-  VpdSectionHeader header;
-  if (!Dm_ReadDefaultKey(file, "Resolution", title) || !Vpd_OpenSection(file, "Resolution", &entry, &header) ||
-      !header.indexOffset)
-    return;
-  DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
-  for (DWORD i = 0; i < count; ++i) {
-    DWORD at = 0;
-    BYTE r[kResolutionRecordSize] = {};
-    if (!Vpd_ReadDword(file, header.indexOffset + 4 * i, &at) || !at || !Vpd_ReadRecord40(file, at, r)) continue;
-    auto u32 = [&](size_t o) {
-      DWORD w;
-      std::memcpy(&w, r + o, 4);
-      return w;
-    };
-    char key[kDefaultKeyCapacity] = {};
-    if (!Vpd_ReadText(file, u32(0), key, sizeof key) || !win::StrEqualNoCase(key, title)) continue;
+  BYTE r[kResolutionRecordSize];
+  ForEachDefaultRecord(file, "Resolution", r, sizeof r, [&](DWORD i, const char*) {
     Pdm_Set(t, kResolutionIndex, static_cast<BYTE>(i));
-    Pdm_Set(t, kResolutionX, static_cast<WORD>(u32(20)));
-    Pdm_Set(t, kResolutionY, static_cast<WORD>(u32(24)));
-    Pdm_Set(t, kResolutionThird, static_cast<WORD>(u32(28)));
-    Pdm_Set(t, kBitsPerPixel, static_cast<WORD>(u32(32) == 1 ? 1 : 24));
-    return;
-  }
+    Pdm_Set(t, kResolutionX, static_cast<WORD>(U32At(r, 20)));
+    Pdm_Set(t, kResolutionY, static_cast<WORD>(U32At(r, 24)));
+    Pdm_Set(t, kResolutionThird, static_cast<WORD>(U32At(r, 28)));
+    Pdm_Set(t, kBitsPerPixel, static_cast<WORD>(U32At(r, 32) == 1 ? 1 : 24));
+    return false;  // the first matching record
+  });
 }
 
 // Steps 34 to 44: profiles, locations, simulation and the model's own lists.

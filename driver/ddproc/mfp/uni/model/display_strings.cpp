@@ -1,6 +1,7 @@
 // The built-in display-text tables, held as data, and their loader.
 #include "display_strings.h"
 
+#include "string_record_chain.h"
 #include "vpd_file.h"
 
 #include <win/text.h>
@@ -95,11 +96,7 @@ BOOL Mdl_LoadDisplayStrings(VpdFile* file, const char* section, DisplayStringRec
   VpdSectionEntry entry;
   VpdSectionHeader header;
   if (!table || !Vpd_OpenSection(file, section, &entry, &header)) return FALSE;
-  DWORD at = entry.firstRecord;
-  // The chain only moves forward through the file, so it ends within the file's size.
-  for (DWORD i = 0; i < header.count && at; ++i) {
-    VpdStringRecord record;
-    if (!Vpd_ReadStringRecord(file, at, &record)) break;
+  Mdl_ForEachChainedRecord(file, entry, header, [&](const VpdStringRecord& record) {
     char key[128] = {};
     Vpd_ReadText(file, record.keyOffset, key, sizeof key);
     for (DisplayStringRecord* row = table; row->key[0]; ++row) {
@@ -109,9 +106,7 @@ BOOL Mdl_LoadDisplayStrings(VpdFile* file, const char* section, DisplayStringRec
       win::StrCopy(row->text, std::size(row->text), text);
       break;
     }
-    if (record.next <= at) break;
-    at = record.next;
-  }
+  });
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The default private DEVMODE builder and the default-value readers, on vpdc-made model data.
 #include "default_devmode_builder.h"
 #include "default_value_readers.h"
+#include "devmode_image.h"
 #include "devmode_template.h"
 #include "model_fixture.h"
 #include "model_info.h"
@@ -15,22 +16,12 @@
 namespace {
 
 using modeltest::ModelFile;
-using Image = std::array<BYTE, kPrivateDevmodeSize>;
+using devmode_test::Builtin;
+using devmode_test::Image;
+using devmode_test::Read;
 using ModelHolder = std::unique_ptr<ModelInfo, decltype(&Mdl_FreeModelInfo)>;
 
 ModelHolder BuildModel(VpdFile* file) { return ModelHolder(Mdl_BuildModelInfo(file), &Mdl_FreeModelInfo); }
-
-Image Builtin() {
-  Image image;
-  Dm_MakeBuiltinTemplate(image.data());
-  return image;
-}
-
-DWORD Read(const Image& image, size_t offset, size_t width) {
-  DWORD v = 0;
-  for (size_t i = 0; i < width; ++i) v |= static_cast<DWORD>(image[offset + i]) << (8 * i);
-  return v;
-}
 
 Image Build(const ModelFile& f, ModelInfo* model) {
   Image image = Builtin();

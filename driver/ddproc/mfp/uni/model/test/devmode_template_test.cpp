@@ -1,4 +1,5 @@
 // The built-in image of the private DEVMODE template, byte for byte where it matters.
+#include "devmode_image.h"
 #include "devmode_template.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,9 @@
 
 namespace {
 
-using Image = std::array<BYTE, kPrivateDevmodeSize>;
-
-Image Builtin() {
-  Image image;
-  Dm_MakeBuiltinTemplate(image.data());
-  return image;
-}
-
-DWORD Read(const Image& image, size_t offset, size_t width) {
-  DWORD v = 0;
-  for (size_t i = 0; i < width; ++i) v |= static_cast<DWORD>(image[offset + i]) << (8 * i);
-  return v;
-}
+using devmode_test::Builtin;
+using devmode_test::Image;
+using devmode_test::Read;
 
 TEST(DevmodeTemplate, HeaderBytes) {
   Image image = Builtin();
