@@ -182,8 +182,19 @@ LONG HiveStore::Connect() {
   if (code != ERROR_SUCCESS) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    return code;
   }
-  return code;
+  struct stat st{};
+  if (::stat(path_.c_str(), &st) == 0) {
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+  }
+  return ERROR_SUCCESS;
+}
+
+bool HiveStore::StillTheFile() const {
+  struct stat st{};
+  return ::stat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 bool HiveStore::Busy() const {

@@ -79,6 +79,9 @@ class HiveStore {
   LONG Run(bool write, const std::function<LONG(Txn&)>& work);
 
   const std::string& Path() const { return path_; }
+  // False when the file at the path is no longer the one this store opened (it was removed or
+  // replaced, as when a test's root folder goes away and another takes its name).
+  bool StillTheFile() const;
 
  private:
   friend class Txn;
@@ -97,6 +100,7 @@ class HiveStore {
   long pid_ = 0;
   bool writing_ = false;
   int lastRc_ = 0;
+  uint64_t dev_ = 0, ino_ = 0;
   unsigned pauses_ = 0;
   std::mutex lock_;
 };

@@ -25,10 +25,15 @@ std::map<std::string, std::shared_ptr<HiveStore>>& Cache() {
 
 std::string UsersFolder() { return RootFolder() + "/registry/users"; }
 
+// The open store of a hive file. Stores of other root folders are let go (handles that still
+// use one keep it alive), and so is a store whose file was removed or replaced.
 std::shared_ptr<HiveStore> Get(const std::string& path, LONG* rc) {
   std::lock_guard<std::mutex> g(g_lock);
+  const std::string hives = RootFolder() + "/registry/";
+  for (auto it = Cache().begin(); it != Cache().end();)
+    it = it->first.compare(0, hives.size(), hives) == 0 ? std::next(it) : Cache().erase(it);
   auto it = Cache().find(path);
-  if (it != Cache().end()) {
+  if (it != Cache().end() && it->second->StillTheFile()) {
     *rc = ERROR_SUCCESS;
     return it->second;
   }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -389,6 +390,39 @@ TEST_F(Registry, UsersRootTakesOnlySidsOfExistingHives) {
   DWORD v = 1;
   EXPECT_EQ(RegSetValueExW(HKEY_USERS, u"v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteKeyW(HKEY_USERS, u"S-1-5-21-1-2-3-77777"), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(Registry, HiveRemovedUnderneathIsNotServedFromMemory) {
+  HKEY k = Create(HKEY_LOCAL_MACHINE, u"Software\\Old");
+  RegCloseKey(k);
+  std::filesystem::remove_all(root_.Path() + "/registry");
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Old", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(std::filesystem::exists(plat::MachineHivePath()));  // a new, empty hive
+}
+
+TEST_F(Registry, ThreadsSharingAHiveLoseNoWrite) {
+  constexpr int kThreads = 4, kEach = 50;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < kEach; ++i) {
+        HKEY k = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Threads", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &k, nullptr) != ERROR_SUCCESS)
+          continue;
+        const std::u16string name = win::FormatString(u"t%d-%d", t, i);
+        DWORD v = static_cast<DWORD>(i);
+        RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4);
+        RegCloseKey(k);
+      }
+    });
+  for (auto& th : threads) th.join();
+  HKEY k = Create(HKEY_LOCAL_MACHINE, u"Software\\Threads");
+  DWORD values = 0;
+  ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(values, static_cast<DWORD>(kThreads * kEach));
+  RegCloseKey(k);
 }
 
 // Hives that cannot be used give a code and a reason, and are never replaced by an empty one.

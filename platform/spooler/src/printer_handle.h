@@ -1,5 +1,6 @@
 // Handles of the spooler: the local print server or one queue, with the access granted at open.
-// They live in the layer's handle table, so a closed or forged handle is refused.
+// They live in the layer's handle table, so a closed or forged handle is refused. (The port and
+// monitor transceivers that OpenPrinterW opens for ",XcvPort <port>" names are a kind to come.)
 #pragma once
 
 #include <plat/handles.h>
