@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,8 +87,12 @@ std::string Expand(const std::string& xpath) {
 
 class OutsideTools {
  public:
-  OutsideTools() : dir_(fs::temp_directory_path() / ("ticket_merge_" + std::to_string(std::rand()))) {
-    fs::create_directories(dir_);
+  // A folder of its own: test processes of several builds may run side by side.
+  OutsideTools() {
+    std::random_device device;
+    do {
+      dir_ = fs::temp_directory_path() / ("ticket_merge_" + std::to_string(device()) + std::to_string(device()));
+    } while (!fs::create_directories(dir_));
   }
   ~OutsideTools() { fs::remove_all(dir_); }
   static bool Present() { return std::system("command -v xmllint >/dev/null && command -v python3 >/dev/null") == 0; }
