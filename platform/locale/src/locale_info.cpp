@@ -43,8 +43,9 @@ class Locale {
   locale_t l_;
 };
 
+constexpr int kMask = LC_TELEPHONE_MASK | LC_MEASUREMENT_MASK;
+
 locale_t Open(const std::string& name) {
-  constexpr int kMask = LC_TELEPHONE_MASK | LC_MEASUREMENT_MASK;
   for (const std::string& candidate : {name, BaseName(name) + ".UTF-8", BaseName(name)})
     if (locale_t l = newlocale(kMask, candidate.c_str(), nullptr)) return l;
   return nullptr;
@@ -86,16 +87,18 @@ int WINAPI GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int count) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::string name;
   const bool userDefault = locale == LOCALE_NEUTRAL || locale == LOCALE_USER_DEFAULT ||
                            locale == LOCALE_SYSTEM_DEFAULT || locale == LOCALE_CUSTOM_DEFAULT ||
                            locale == GetUserDefaultLCID();
-  name = userDefault ? UserLocaleName() : NameOfLcid(locale);
-  if (name.empty()) {
+  const auto setting = plat::Setting("LOCALE");
+  const std::string name = !userDefault ? NameOfLcid(locale) : setting && !setting->empty() ? *setting : "";
+  if (!userDefault && name.empty()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Locale loc(Open(name));
+  // The user's own locale without the setting: each category as glibc picks it from the
+  // environment.
+  Locale loc(name.empty() ? newlocale(kMask, "", nullptr) : Open(name));
   std::optional<std::string> answer = loc.get() ? Answer(loc.get(), type) : std::nullopt;
   if (!answer) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -71,6 +74,36 @@ TEST(Locale, LocaleWithoutAnIdIsTheCustomDefault) {
   plat::testing::ScopedSetting locale("LOCALE", "af_ZA.UTF-8");
   EXPECT_EQ(GetUserDefaultLCID(), static_cast<LCID>(LOCALE_CUSTOM_DEFAULT));
   EXPECT_EQ(Info(GetUserDefaultLCID(), LOCALE_ICOUNTRY), GlibcSays("af_ZA").first);
+}
+
+// Sets environment variables for a scope and puts the old ones back.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(std::vector<std::pair<std::string, const char*>> vars) {
+    for (auto& [name, value] : vars) {
+      const char* old = std::getenv(name.c_str());
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      if (value) setenv(name.c_str(), value, 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  ~ScopedEnvironment() {
+    for (auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Locale, WithoutTheSettingEachCategoryFollowsTheEnvironment) {
+  ScopedEnvironment env({{"VLDR_LOCALE", nullptr}, {"LC_ALL", nullptr}, {"LC_TELEPHONE", nullptr},
+                         {"LANG", "de_DE.UTF-8"}, {"LC_MEASUREMENT", "en_US.UTF-8"}});
+  EXPECT_EQ(GetUserDefaultLCID(), 0x0407u);
+  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY), "49");
+  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_IMEASURE), "1");
 }
 
 TEST(Locale, SizesTypesAndUnknownLocales) {

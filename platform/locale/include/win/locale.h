@@ -1,8 +1,9 @@
 // Locale ids and locale information.
 //
 // The user's locale is the layer's setting LOCALE (a glibc locale name such as "ja_JP"), else the
-// process environment as glibc reads it (LC_ALL, then the category's own variable, then LANG).
-// A locale that Windows knows by a number gets that LCID; any other gets LOCALE_CUSTOM_DEFAULT.
+// process environment as glibc reads it (LC_ALL, then the category's own variable, then LANG;
+// the locale id follows LC_TELEPHONE's). A locale that Windows knows by a number gets that LCID;
+// any other gets LOCALE_CUSTOM_DEFAULT.
 // The answers come from glibc's locale data: the country code from LC_TELEPHONE (the
 // international dialling prefix, which is what Windows gives), the measurement system from
 // LC_MEASUREMENT (glibc's 1 metric / 2 US become Windows' "0" / "1").
