@@ -217,6 +217,8 @@ bool BuildList(VpdFile* file, const ListSection& s, ModelInfo& model, ModelList&
     std::memset(rec, 0, sizeof rec);
     if (at) Vpd_ReadRecord(file, at, rec, recordSize);
     if (s.stop != Stop::kNever && Opt_GetU32(rec, kRecKey) == 0) break;
+    // Custom media types copy the model's media types; without them the items stay zero.
+    if (s.extra == Extra::kCustomMedia && !model.MediaTypeList.items) continue;
     FillItem(file, s, model, Mdl_ListItem(list, i), rec, i);
   }
   BYTE* last = Mdl_ListItem(list, header.count);

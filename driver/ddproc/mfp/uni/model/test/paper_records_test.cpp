@@ -2,6 +2,7 @@
 #include "model_fixture.h"
 
 #include "model_info.h"
+#include "model_option_lists.h"
 #include "paper_records.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,34 @@ TEST_F(Papers, ReadPaperRecordByKeyOrDefault) {
   EXPECT_TRUE(Mdl_ReadPaperRecord(f_.get(), nullptr, &value, nullptr));
   EXPECT_EQ(value, 9);
   EXPECT_EQ(Mdl_GetDefaultPaperValue(f_.get()), 9);
+}
+
+TEST(CustomMediaTypes, CopyTheMediaTypeOfTheirKey) {
+  const std::string sections = std::string(kPapers) + R"(
+section CustomMediaType
+  records tray
+  row key=thick value=77
+  row key=NoSuchMedia value=78
+end
+)";
+  ModelFile f(sections);
+  ModelInfo model{};
+  Mdl_LoadOptionList(f.get(), model, "CustomMediaType");  // before the media types: all zero
+  ASSERT_NE(model.CustomMediaTypeList.items, nullptr);
+  EXPECT_TRUE(Opt_ItemKeyEmpty(model.CustomMediaTypeList.items));
+  Mdl_LoadMediaTypes(f.get(), model);
+  Mdl_LoadOptionList(f.get(), model, "CustomMediaType");
+  const auto* thick = reinterpret_cast<const MediaTypeRecord*>(Mdl_ListItem(model.CustomMediaTypeList, 0));
+  EXPECT_STREQ(thick->head.key, "thick");
+  EXPECT_EQ(thick->head.value, 2);
+  EXPECT_EQ(std::u16string(thick->displayName), u"Thick");
+  EXPECT_EQ(thick->head.kind, 0x7F03);
+  const auto* none = reinterpret_cast<const MediaTypeRecord*>(Mdl_ListItem(model.CustomMediaTypeList, 1));
+  EXPECT_EQ(none->head.value, 0);
+  EXPECT_EQ(none->head.kind, 0x7F03);
+  EXPECT_EQ(Opt_ItemSize(Mdl_ListItem(model.CustomMediaTypeList, 2)), 432u);
+  Mdl_FreeList(model.CustomMediaTypeList);
+  Mdl_FreeList(model.MediaTypeList);
 }
 
 TEST(PaperDefaults, MissingSectionOrZeroDefault) {
