@@ -1,0 +1,307 @@
+// SAXXMLReader60 over libxml2's push parser.
+//
+// The parser runs in its first (non-namespace) mode, which reports an element's attributes in
+// the order they stand, the xmlns declarations among them; namespaces are then resolved here
+// with a stack of prefix bindings, so an undeclared prefix is an error as it is in the system's
+// reader. Input is read from the stream 64 KB at a time and pushed into the parser, which keeps
+// no more of the document than the element it is in.
+#include "sax_attributes.h"
+
+#include <plat/com.h>
+#include <win/msxml_sax.h>
+#include <win/text.h>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" const CLSID CLSID_SAXXMLReader60 = {0x88D96A0C, 0xF192, 0x11D4,
+                                               {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
+
+namespace sax {
+namespace {
+
+constexpr size_t kChunk = 65536;
+const std::u16string kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
+
+std::u16string Wide(const xmlChar* text) {
+  return text ? win::Utf8ToUtf16(reinterpret_cast<const char*>(text)) : std::u16string();
+}
+
+// One parse: the handler, the namespace bindings in scope and the open elements.
+class ParseRun {
+ public:
+  explicit ParseRun(ISAXContentHandler* handler) : handler_(handler) {}
+
+  HRESULT Run(ISequentialStream* stream, const std::string* text) {
+    xmlSAXHandler callbacks;
+    std::memset(&callbacks, 0, sizeof callbacks);
+    callbacks.initialized = 1;  // the first mode: attributes in source order, xmlns included
+    callbacks.startElement = &ParseRun::OnStart;
+    callbacks.endElement = &ParseRun::OnEnd;
+    callbacks.characters = &ParseRun::OnCharacters;
+    callbacks.cdataBlock = &ParseRun::OnCharacters;
+    callbacks.ignorableWhitespace = &ParseRun::OnCharacters;
+    callbacks.processingInstruction = &ParseRun::OnInstruction;
+    callbacks.internalSubset = &ParseRun::OnDoctype;
+    callbacks.externalSubset = &ParseRun::OnDoctype;
+    callbacks.error = &ParseRun::OnError;
+    callbacks.fatalError = &ParseRun::OnError;
+
+    HRESULT hr = handler_->startDocument();
+    if (FAILED(hr)) return hr;
+    ctxt_ = xmlCreatePushParserCtxt(&callbacks, this, nullptr, 0, nullptr);
+    if (!ctxt_) return E_OUTOFMEMORY;
+    // Entities are replaced in values; with document type declarations refused, only the
+    // predefined ones and character references exist.
+    xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    hr = Feed(stream, text);
+    bool wellFormed = ctxt_->wellFormed != 0;
+    xmlFreeParserCtxt(ctxt_);
+    ctxt_ = nullptr;
+    if (FAILED(failure_)) return failure_;
+    if (FAILED(hr)) return hr;
+    if (malformed_ || !wellFormed || !elements_.empty()) return E_FAIL;
+    return handler_->endDocument();
+  }
+
+ private:
+  HRESULT Feed(ISequentialStream* stream, const std::string* text) {
+    if (text) {
+      Push(text->data(), text->size(), true);
+      return S_OK;
+    }
+    auto buffer = std::make_unique<char[]>(kChunk);
+    while (!Stopped()) {
+      ULONG read = 0;
+      HRESULT hr = stream->Read(buffer.get(), kChunk, &read);
+      if (FAILED(hr)) return hr;
+      if (read == 0) break;  // the end, whatever the result said
+      Push(buffer.get(), read, false);
+    }
+    if (!Stopped()) Push(nullptr, 0, true);
+    return S_OK;
+  }
+
+  void Push(const char* bytes, size_t count, bool last) {
+    while (!Stopped()) {
+      int n = static_cast<int>(count > kChunk ? kChunk : count);
+      bool end = last && static_cast<size_t>(n) == count;
+      if (xmlParseChunk(ctxt_, bytes, n, end ? 1 : 0) != 0) malformed_ = true;
+      bytes += n;
+      count -= static_cast<size_t>(n);
+      if (count == 0) break;
+    }
+  }
+
+  bool Stopped() const { return FAILED(failure_) || malformed_; }
+
+  void Stop(HRESULT hr) {
+    if (FAILED(hr) && SUCCEEDED(failure_)) failure_ = hr;
+    if (ctxt_) xmlStopParser(ctxt_);
+  }
+  void Malformed() {
+    malformed_ = true;
+    if (ctxt_) xmlStopParser(ctxt_);
+  }
+
+  // The namespace bound to a prefix ("" for the default namespace); false when undeclared.
+  bool Resolve(const std::u16string& prefix, std::u16string* uri) const {
+    if (prefix == u"xml") {
+      *uri = kXmlNamespace;
+      return true;
+    }
+    for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
+      if (it->first == prefix) {
+        *uri = it->second;
+        return true;
+      }
+    }
+    uri->clear();
+    return prefix.empty();
+  }
+
+  static void Split(const std::u16string& qname, std::u16string* prefix, std::u16string* local) {
+    size_t colon = qname.find(u':');
+    if (colon == std::u16string::npos) {
+      prefix->clear();
+      *local = qname;
+    } else {
+      *prefix = qname.substr(0, colon);
+      *local = qname.substr(colon + 1);
+    }
+  }
+
+  struct OpenElement {
+    std::u16string uri, local, qname;
+    size_t bindingsBefore;
+  };
+
+  void Start(const xmlChar* name, const xmlChar** atts) {
+    if (Stopped()) return;
+    OpenElement open{{}, {}, Wide(name), bindings_.size()};
+    auto& list = attributes_.Items();
+    list.clear();
+    for (const xmlChar** a = atts; a && a[0]; a += 2) {
+      Attribute attr{{}, {}, Wide(a[0]), Wide(a[1])};
+      if (attr.qName == u"xmlns" || attr.qName.rfind(u"xmlns:", 0) == 0) {
+        std::u16string prefix = attr.qName.size() > 5 ? attr.qName.substr(6) : u"";
+        attr.localName = prefix.empty() ? u"xmlns" : prefix;
+        bindings_.emplace_back(prefix, attr.value);
+      }
+      list.push_back(std::move(attr));
+    }
+    std::u16string prefix;
+    Split(open.qname, &prefix, &open.local);
+    if (!Resolve(prefix, &open.uri)) return Malformed();
+    for (auto& attr : list) {
+      if (!attr.localName.empty()) continue;  // a declaration, named above
+      std::u16string attrPrefix;
+      Split(attr.qName, &attrPrefix, &attr.localName);
+      if (!attrPrefix.empty() && !Resolve(attrPrefix, &attr.uri)) return Malformed();
+    }
+    for (size_t i = open.bindingsBefore; i < bindings_.size(); ++i) {
+      const auto& [p, uri] = bindings_[i];
+      HRESULT hr = handler_->startPrefixMapping(p.c_str(), static_cast<int>(p.size()), uri.c_str(),
+                                                static_cast<int>(uri.size()));
+      if (FAILED(hr)) return Stop(hr);
+    }
+    HRESULT hr = handler_->startElement(open.uri.c_str(), static_cast<int>(open.uri.size()), open.local.c_str(),
+                                        static_cast<int>(open.local.size()), open.qname.c_str(),
+                                        static_cast<int>(open.qname.size()), &attributes_);
+    elements_.push_back(std::move(open));
+    if (FAILED(hr)) Stop(hr);
+  }
+
+  void End() {
+    if (Stopped() || elements_.empty()) return;
+    OpenElement open = std::move(elements_.back());
+    elements_.pop_back();
+    HRESULT hr = handler_->endElement(open.uri.c_str(), static_cast<int>(open.uri.size()), open.local.c_str(),
+                                      static_cast<int>(open.local.size()), open.qname.c_str(),
+                                      static_cast<int>(open.qname.size()));
+    if (FAILED(hr)) return Stop(hr);
+    while (bindings_.size() > open.bindingsBefore) {
+      std::u16string p = bindings_.back().first;
+      bindings_.pop_back();
+      hr = handler_->endPrefixMapping(p.c_str(), static_cast<int>(p.size()));
+      if (FAILED(hr)) return Stop(hr);
+    }
+  }
+
+  static ParseRun* Self(void* ctx) { return static_cast<ParseRun*>(ctx); }
+  static void OnStart(void* ctx, const xmlChar* name, const xmlChar** atts) { Self(ctx)->Start(name, atts); }
+  static void OnEnd(void* ctx, const xmlChar*) { Self(ctx)->End(); }
+  static void OnCharacters(void* ctx, const xmlChar* chars, int length) {
+    ParseRun* s = Self(ctx);
+    if (s->Stopped() || length <= 0) return;
+    std::u16string text = win::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(chars), static_cast<size_t>(length)));
+    HRESULT hr = s->handler_->characters(text.c_str(), static_cast<int>(text.size()));
+    if (FAILED(hr)) s->Stop(hr);
+  }
+  static void OnInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+    ParseRun* s = Self(ctx);
+    if (s->Stopped()) return;
+    std::u16string t = Wide(target), d = Wide(data);
+    HRESULT hr = s->handler_->processingInstruction(t.c_str(), static_cast<int>(t.size()), d.c_str(),
+                                                    static_cast<int>(d.size()));
+    if (FAILED(hr)) s->Stop(hr);
+  }
+  static void OnDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { Self(ctx)->Malformed(); }
+  static void OnError(void* ctx, const char*, ...) { Self(ctx)->Malformed(); }
+
+  ISAXContentHandler* handler_;
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  HRESULT failure_ = S_OK;
+  bool malformed_ = false;
+  AttributeList attributes_;
+  std::vector<std::pair<std::u16string, std::u16string>> bindings_;
+  std::vector<OpenElement> elements_;
+};
+
+class Reader final : public ISAXXMLReader {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_ISAXXMLReader)) {
+      *out = static_cast<ISAXXMLReader*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG left = --refs_;
+    if (left == 0) std::unique_ptr<Reader>{this};
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE getContentHandler(ISAXContentHandler** handler) override {
+    if (!handler) return E_POINTER;
+    *handler = handler_;
+    if (handler_) handler_->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE putContentHandler(ISAXContentHandler* handler) override {
+    if (handler) handler->AddRef();
+    if (handler_) handler_->Release();
+    handler_ = handler;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE parse(VARIANT input) override {
+    if (!handler_) return E_FAIL;
+    ISAXContentHandler* handler = handler_;
+    handler->AddRef();  // the handler outlives a putContentHandler made during the parse
+    HRESULT hr = E_INVALIDARG;
+    if (input.vt == VT_BSTR) {
+      std::string text = win::Utf16ToUtf8(input.bstrVal ? std::u16string_view(input.bstrVal, SysStringLen(input.bstrVal))
+                                                         : std::u16string_view());
+      hr = ParseRun(handler).Run(nullptr, &text);
+    } else if ((input.vt == VT_UNKNOWN || input.vt == VT_DISPATCH) && input.punkVal) {
+      ISequentialStream* stream = nullptr;
+      hr = input.punkVal->QueryInterface(IID_ISequentialStream, reinterpret_cast<void**>(&stream));
+      if (FAILED(hr)) hr = input.punkVal->QueryInterface(IID_IStream, reinterpret_cast<void**>(&stream));
+      if (SUCCEEDED(hr) && stream) {
+        hr = ParseRun(handler).Run(stream, nullptr);
+        stream->Release();
+      } else {
+        hr = E_INVALIDARG;
+      }
+    }
+    handler->Release();
+    return hr;
+  }
+
+ private:
+  ~Reader() {
+    if (handler_) handler_->Release();
+  }
+  friend struct std::default_delete<Reader>;
+
+  std::atomic<ULONG> refs_{1};
+  ISAXContentHandler* handler_ = nullptr;
+};
+
+HRESULT CreateReader(REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  auto reader = std::make_unique<Reader>();
+  HRESULT hr = reader->QueryInterface(iid, out);
+  reader.release()->Release();
+  return hr;
+}
+
+}  // namespace
+}  // namespace sax
+
+namespace plat {
+void RegisterSaxClasses() { RegisterComClass(CLSID_SAXXMLReader60, sax::CreateReader); }
+}  // namespace plat
+
+__attribute__((constructor)) static void RegisterSaxAtLoad() { plat::RegisterSaxClasses(); }
