@@ -1,0 +1,68 @@
+// The buffered UTF-8 writer and the no-op events of the markup handler base.
+#include "parts/markup_sax_handler.h"
+
+#include "core/utf8_converter.h"
+#include "core/xd_exception.h"
+
+#include <cstring>
+
+namespace xpsfw {
+
+MarkupSaxHandler::MarkupSaxHandler()
+    : ComObject<ISAXContentHandler>(IID_ISAXContentHandler), buffer_(std::make_unique<BYTE[]>(kBufferBytes)) {}
+
+MarkupSaxHandler::~MarkupSaxHandler() = default;
+
+HRESULT MarkupSaxHandler::Flush() {
+  if (used_ == 0) return S_OK;
+  ULONG written = 0;
+  HRESULT hr = lastStream_->WriteBytes(buffer_.get(), used_, &written);
+  ULONG pending = used_;
+  used_ = 0;
+  if (FAILED(hr)) return hr;
+  return written == pending ? S_OK : E_FAIL;
+}
+
+HRESULT MarkupSaxHandler::WriteText(WideStringBuffer* text, IPrintWriteStream* stream) {
+  if (!text || !stream) return E_POINTER;
+  return CatchXD([&]() -> HRESULT {
+    Utf8Converter converter(text);
+    const BYTE* bytes = nullptr;
+    ULONG count = 0;
+    HRESULT hr = converter.Convert(&bytes, &count);
+    if (FAILED(hr)) return hr;
+    lastStream_ = stream;
+    if (count <= kBufferBytes) {
+      HRESULT result = S_OK;
+      if (used_ + count > kBufferBytes) result = Flush();
+      std::memcpy(buffer_.get() + used_, bytes, count);
+      used_ += count;
+      return result;
+    }
+    // A piece larger than the buffer goes straight to the stream, after what waits; a failure
+    // of that earlier write is the result and the piece is not written after it.
+    if (HRESULT flushed = Flush(); FAILED(flushed)) return flushed;
+    ULONG written = 0;
+    return stream->WriteBytes(bytes, count, &written);
+  });
+}
+
+HRESULT MarkupSaxHandler::endDocument() {
+  if (used_ == 0 || !lastStream_) return S_OK;
+  return Flush();
+}
+
+HRESULT MarkupSaxHandler::putDocumentLocator(ISAXLocator*) { return S_OK; }
+HRESULT MarkupSaxHandler::startDocument() { return S_OK; }
+HRESULT MarkupSaxHandler::startPrefixMapping(const WCHAR*, int, const WCHAR*, int) { return S_OK; }
+HRESULT MarkupSaxHandler::endPrefixMapping(const WCHAR*, int) { return S_OK; }
+HRESULT MarkupSaxHandler::startElement(const WCHAR*, int, const WCHAR*, int, const WCHAR*, int, ISAXAttributes*) {
+  return S_OK;
+}
+HRESULT MarkupSaxHandler::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR*, int) { return S_OK; }
+HRESULT MarkupSaxHandler::characters(const WCHAR*, int) { return S_OK; }
+HRESULT MarkupSaxHandler::ignorableWhitespace(const WCHAR*, int) { return S_OK; }
+HRESULT MarkupSaxHandler::processingInstruction(const WCHAR*, int, const WCHAR*, int) { return S_OK; }
+HRESULT MarkupSaxHandler::skippedEntity(const WCHAR*, int) { return S_OK; }
+
+}  // namespace xpsfw

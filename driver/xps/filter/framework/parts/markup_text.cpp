@@ -1,0 +1,70 @@
+// The direct markup writers and the attribute escapers.
+#include "parts/markup_text.h"
+
+#include "core/com_bstr.h"
+#include "core/utf8_converter.h"
+#include "core/xd_exception.h"
+
+#include <string>
+
+namespace xpsfw {
+
+HRESULT WriteTextToStream(WideStringBuffer* text, IPrintWriteStream* stream) {
+  if (!text || !stream) return E_POINTER;
+  return CatchXD([&]() -> HRESULT {
+    if (text->Length() == 0) return S_OK;
+    Utf8Converter converter(text);
+    const BYTE* bytes = nullptr;
+    ULONG count = 0;
+    HRESULT hr = converter.Convert(&bytes, &count);
+    if (FAILED(hr)) return hr;
+    ULONG written = 0;
+    return stream->WriteBytes(bytes, count, &written);
+  });
+}
+
+HRESULT WriteTextToSequentialStream(WideStringBuffer* text, ISequentialStream* stream) {
+  if (!text || !stream) return E_POINTER;
+  return CatchXD([&]() -> HRESULT {
+    Utf8Converter converter(text);
+    const BYTE* bytes = nullptr;
+    ULONG count = 0;
+    HRESULT hr = converter.Convert(&bytes, &count);
+    if (FAILED(hr)) return hr;
+    ULONG written = 0;
+    return stream->Write(bytes, count, &written);
+  });
+}
+
+HRESULT EscapeXmlText(BSTR* text) {
+  if (!text) return E_POINTER;
+  if (SysStringLen(*text) == 0) return S_OK;
+  return CatchXD([&]() -> HRESULT {
+    WideStringBuffer buffer;
+    buffer.AssignN(*text, SysStringLen(*text));
+    static const char16_t* const kReplacements[][2] = {
+        {u"&", u"&amp;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}, {u"\"", u"&quot;"}, {u"'", u"&apos;"},
+    };
+    for (const auto& r : kReplacements) buffer.ReplaceAll(r[0], r[1]);
+    BSTR escaped = AllocBstrOrThrow(buffer.Text());
+    SysFreeString(*text);
+    *text = escaped;
+    return S_OK;
+  });
+}
+
+void AppendAttributeValue(WideStringBuffer* out, const WCHAR* value, int length) {
+  std::u16string text;
+  text.reserve(static_cast<size_t>(length > 0 ? length : 0));
+  for (int i = 0; i < length; ++i) {
+    switch (value[i]) {
+      case u'&': text += u"&amp;"; break;
+      case u'<': text += u"&lt;"; break;
+      case u'"': text += u"&quot;"; break;
+      default: text.push_back(value[i]);
+    }
+  }
+  out->Append(text.c_str());
+}
+
+}  // namespace xpsfw
