@@ -56,7 +56,9 @@ struct MediaSizeInfo {
   LONG width = 210000;
   LONG height = 279000;
   ComBstr name{u"_Undefined_"};
-  LONG nameKind;  // set by the code that fills the record
+  // Set by the code that fills the record; starts as the keywords kind so that it is never read
+  // unset.
+  LONG nameKind = 1;
 };
 
 }  // namespace xpsfw

@@ -187,6 +187,7 @@ TEST_F(Merge, FixturesCheckedByOutsideReaders) {
       {"a quote in a delta name is refused", "nin1.base", "quote.delta", kScopeJob, E_INVALIDARG, {}},
   };
   OutsideTools tools;
+  const size_t liveBstrs = win::LiveBstrCount();
   for (const MergeCase& c : cases) {
     auto base = StreamOf(ReadFile(Fixture(c.base))), delta = StreamOf(ReadFile(Fixture(c.delta)));
     win::ComPtr<IStream> result;
@@ -202,6 +203,7 @@ TEST_F(Merge, FixturesCheckedByOutsideReaders) {
     EXPECT_TRUE(tools.WellFormed()) << c.what << "\n" << xml;
     for (const Check& k : c.checks) EXPECT_EQ(tools.Query(k.xpath), k.expected) << c.what << ": " << k.xpath << "\n" << xml;
   }
+  EXPECT_EQ(win::LiveBstrCount(), liveBstrs);  // every text the merge made is freed again
 }
 
 TEST_F(Merge, UnreadableTicketsGiveTheirCodeAndTheParseError) {
