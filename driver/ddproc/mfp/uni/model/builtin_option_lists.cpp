@@ -292,10 +292,12 @@ constexpr const char* kOnOff[] = {
 };
 static_assert(std::size(kOnOff) == 99);
 
-// One materialised list: its name and its item bytes (items and the terminator).
+// One materialised list: its name, its item bytes (items and the terminator) and the pristine
+// copy that a restore writes back.
 struct Materialised {
   const char* name;
   std::vector<BYTE> bytes;
+  std::vector<BYTE> pristine;
 };
 
 // Writes the twin keys of a colour-profile item.
@@ -373,38 +375,25 @@ void BuildOnOff(const char* feature, std::vector<BYTE>& out) {
   Opt_WriteHead(out.data() + 2 * kOptionFormPlain, kOptionFormPlain, "", 0, kOptionKind);
 }
 
-// Rebuilds every list in place; the first call sizes the buffers, which never move afterwards.
-void Fill(std::vector<Materialised>& lists) {
-  const bool first = lists.empty();
-  size_t index = 0;
-  auto slot = [&](const char* name) -> std::vector<BYTE>& {
-    if (first) lists.push_back({name, {}});
-    return lists[index++].bytes;
-  };
+// Builds every list from the tables, once.
+std::vector<Materialised> Build() {
+  std::vector<Materialised> lists;
   std::span<const BuiltinRow> rows = Opt_BuiltinRows();
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].kind != BuiltinRow::kList && rows[r].kind != BuiltinRow::kExtraList) continue;
-    std::vector<BYTE>& bytes = slot(rows[r].key);
-    std::vector<BYTE> fresh;
-    BuildList(rows, r, fresh);
-    if (first) bytes = std::move(fresh);
-    else std::memcpy(bytes.data(), fresh.data(), bytes.size());
+    lists.push_back({rows[r].key, {}, {}});
+    BuildList(rows, r, lists.back().pristine);
   }
   for (const char* name : Opt_OnOffFeatures()) {
-    std::vector<BYTE>& bytes = slot(name);
-    std::vector<BYTE> fresh;
-    BuildOnOff(name, fresh);
-    if (first) bytes = std::move(fresh);
-    else std::memcpy(bytes.data(), fresh.data(), bytes.size());
+    lists.push_back({name, {}, {}});
+    BuildOnOff(name, lists.back().pristine);
   }
+  for (Materialised& m : lists) m.bytes = m.pristine;
+  return lists;
 }
 
 std::vector<Materialised>& Store() {
-  static std::vector<Materialised> lists = [] {
-    std::vector<Materialised> built;
-    Fill(built);
-    return built;
-  }();
+  static std::vector<Materialised> lists = Build();
   return lists;
 }
 
@@ -419,4 +408,7 @@ BYTE* Opt_BuiltinList(const char* name) {
   return nullptr;
 }
 
-void Opt_RestoreBuiltinLists() { Fill(Store()); }
+// The lists keep their addresses: the pristine bytes are copied over them in place.
+void Opt_RestoreBuiltinLists() {
+  for (Materialised& m : Store()) std::memcpy(m.bytes.data(), m.pristine.data(), m.bytes.size());
+}

@@ -64,18 +64,19 @@ constexpr const char* kFeatureNames[kFeatureCount] = {
 
 using Table = std::array<FeatureNameItem, kFeatureCount + 1>;
 
-void FillTable(Table& table) {
-  for (size_t i = 0; i < kFeatureCount; ++i)
-    table[i] = {kFeatureNames[i], Opt_BuiltinList(kFeatureNames[i])};
-  table[kFeatureCount] = {"", nullptr};
+// The table as built: each feature with its built-in list (the lists never move).
+const Table& BuiltinTable() {
+  static const Table table = [] {
+    Table t{};
+    for (size_t i = 0; i < kFeatureCount; ++i) t[i] = {kFeatureNames[i], Opt_BuiltinList(kFeatureNames[i])};
+    t[kFeatureCount] = {"", nullptr};
+    return t;
+  }();
+  return table;
 }
 
 Table& TheTable() {
-  static Table table = [] {
-    Table t{};
-    FillTable(t);
-    return t;
-  }();
+  static Table table = BuiltinTable();
   return table;
 }
 
@@ -97,7 +98,7 @@ OptionList Opt_FeatureOptions(const char* name) {
 
 void Opt_RestoreBuiltinTables() {
   Opt_RestoreBuiltinLists();
-  FillTable(TheTable());
+  TheTable() = BuiltinTable();
 }
 
 void Opt_SelectCoverLists(const ModelInfo* model, BYTE* privateDevmodeTemplate) {
