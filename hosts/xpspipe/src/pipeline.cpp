@@ -108,7 +108,7 @@ RunResult RunPipeline(const RunOptions& options) {
   {
     win::ComPtr<IPrintReadStreamFactory> factory;
     factory.Attach(NewTicketFactory(ticket));
-    bag.SetObject(u"PerUserPrintTicket", factory.Get());
+    if (!options.withoutUserTicket) bag.SetObject(u"PerUserPrintTicket", factory.Get());
   }
   bag.SetText(u"PrinterName", options.printerName);
   bag.SetNumber(u"PrintJobId", options.jobId);
@@ -129,7 +129,17 @@ RunResult RunPipeline(const RunOptions& options) {
     std::mutex mutex;
     std::condition_variable wake;
     bool shutdownAsked = false;
+    bool shutdownDelivered = false;
     size_t running = 0;
+    if (options.shutdownAfterParts > 0) {
+      input.OnTake([&](size_t taken) {
+        if (taken != options.shutdownAfterParts) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        shutdownAsked = true;
+        wake.notify_all();
+        wake.wait(lock, [&] { return shutdownDelivered; });
+      });
+    }
 
     for (size_t i = 0; i < n && ok; ++i) {
       Stage& s = stages[i];
@@ -163,6 +173,7 @@ RunResult RunPipeline(const RunOptions& options) {
       IXpsDocumentConsumer* next = i + 1 == n ? static_cast<IXpsDocumentConsumer*>(&writer)
                                               : static_cast<IXpsDocumentConsumer*>(links[i].get());
       s.communicator = std::make_unique<Communicator>(reader, next);
+      if (options.neighboursWithoutInterfaces) s.communicator->HideNeighbours();
       hr = s.filter->InitializeFilter(s.communicator.get(), &bag, s.control.get());
       if (FAILED(hr)) {
         result.errors.push_back("filter '" + m.path + "' failed to initialise (" + HexResult(hr) + ")");
@@ -174,6 +185,7 @@ RunResult RunPipeline(const RunOptions& options) {
       running = n;
       for (size_t i = 0; i < n; ++i) {
         stages[i].thread = std::thread([&, i] {
+          if (options.beforeStart) options.beforeStart(i);
           HRESULT hr = stages[i].filter->StartOperation();
           stages[i].result = hr;
           // The filter takes no more parts, and the next one sees the end of what it sent.
@@ -194,6 +206,8 @@ RunResult RunPipeline(const RunOptions& options) {
           for (auto& link : links) link->Abort();
           for (auto& s : stages) s.filter->ShutdownOperation();
           lock.lock();
+          shutdownDelivered = true;
+          wake.notify_all();
         }
       }
       lock.unlock();
@@ -231,6 +245,8 @@ RunResult RunPipeline(const RunOptions& options) {
   if (!result.errors.empty()) ok = false;
   if (!ok) std::remove(options.output.c_str());
   result.pages = writer.PageCount();
+  result.inputParts = input.Total();
+  result.inputPartsTaken = input.Taken();
   result.ok = ok;
   return result;
 }

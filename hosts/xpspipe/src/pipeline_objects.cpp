@@ -28,6 +28,7 @@ HRESULT InputProvider::GetXpsPart(IUnknown** part) {
   if (!part) return E_POINTER;
   *part = nullptr;
   if (next_ >= order_.size()) return S_OK;
+  if (onTake_) onTake_(next_);
   return WrapPart(job_, order_[next_++], IID_IUnknown, reinterpret_cast<void**>(part));
 }
 
@@ -208,6 +209,18 @@ FilterReport ManagerControl::Report() {
 
 // ---- Communicator --------------------------------------------------------------------------
 
+namespace {
+
+// An object that answers IUnknown and nothing else.
+class BareUnknown final : public IUnknown {
+  XPSPIPE_REFCOUNTED
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    return AnswerQuery(static_cast<IUnknown*>(this), IsEqualGUID(iid, IID_IUnknown), out);
+  }
+};
+
+}  // namespace
+
 HRESULT Communicator::QueryInterface(REFIID iid, void** out) {
   return AnswerQuery(static_cast<IInterFilterCommunicator*>(this),
                      IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IInterFilterCommunicator), out);
@@ -215,6 +228,10 @@ HRESULT Communicator::QueryInterface(REFIID iid, void** out) {
 
 HRESULT Communicator::RequestReader(void** reader) {
   if (!reader) return E_POINTER;
+  if (hide_) {
+    *reader = NewComObject<BareUnknown>();
+    return S_OK;
+  }
   reader_->AddRef();
   *reader = reader_;
   return S_OK;
@@ -222,6 +239,10 @@ HRESULT Communicator::RequestReader(void** reader) {
 
 HRESULT Communicator::RequestWriter(void** writer) {
   if (!writer) return E_POINTER;
+  if (hide_) {
+    *writer = NewComObject<BareUnknown>();
+    return S_OK;
+  }
   writer_->AddRef();
   *writer = writer_;
   return S_OK;

@@ -28,10 +28,15 @@ class InputProvider final : public IXpsDocumentProvider {
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override { return --refs_; }
   HRESULT STDMETHODCALLTYPE GetXpsPart(IUnknown** part) override;
+  // Called with the number of parts handed out so far, before each part is handed out.
+  void OnTake(std::function<void(size_t taken)> onTake) { onTake_ = std::move(onTake); }
+  size_t Total() const { return order_.size(); }
+  size_t Taken() const { return next_; }
 
  private:
   std::shared_ptr<Job> job_;
   std::atomic<ULONG> refs_{1};
+  std::function<void(size_t)> onTake_;
   std::vector<PartRef> order_;
   size_t next_ = 0;
 };
@@ -125,6 +130,8 @@ class ManagerControl final : public IPrintPipelineManagerControl {
 class Communicator final : public IInterFilterCommunicator {
  public:
   Communicator(IXpsDocumentProvider* reader, IXpsDocumentConsumer* writer) : reader_(reader), writer_(writer) {}
+  // Hands out neighbours that answer IUnknown only (a test of the filters' connection check).
+  void HideNeighbours() { hide_ = true; }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override { return --refs_; }
@@ -135,6 +142,7 @@ class Communicator final : public IInterFilterCommunicator {
   std::atomic<ULONG> refs_{1};
   IXpsDocumentProvider* reader_;
   IXpsDocumentConsumer* writer_;
+  bool hide_ = false;
 };
 
 // The factory of the user's print ticket ("PerUserPrintTicket"): a fresh stream per call.

@@ -36,6 +36,17 @@ struct RunOptions {
   std::function<void(size_t pages)> onPage;
   // Called with the job before the first filter starts (tests arm faults here).
   std::function<void(Job&)> prepare;
+
+  // Knobs for tests of a filter's error policy.
+  // Runs on each filter's pipeline thread just before its StartOperation (index in the chain).
+  std::function<void(size_t filter)> beforeStart;
+  // The property bag holds no "PerUserPrintTicket".
+  bool withoutUserTicket = false;
+  // The communicators hand out neighbours that answer IUnknown only.
+  bool neighboursWithoutInterfaces = false;
+  // Once this many input parts went to the first filter, the control thread calls
+  // ShutdownOperation on every filter before the next part is handed out (0: never).
+  size_t shutdownAfterParts = 0;
 };
 
 struct FilterOutcome {
@@ -49,6 +60,9 @@ struct RunResult {
   std::vector<std::string> errors;
   std::vector<FilterOutcome> filters;
   size_t pages = 0;
+  // Parts of the input package, and how many of them the first filter took.
+  size_t inputParts = 0;
+  size_t inputPartsTaken = 0;
 };
 
 RunResult RunPipeline(const RunOptions& options);
