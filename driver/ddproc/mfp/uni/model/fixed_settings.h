@@ -23,6 +23,9 @@ static_assert(sizeof(FixedSettingsRecord) == 452 && offsetof(FixedSettingsRecord
 // Takes a stored value into `record` (cleared first): 1 when it is exactly 452 bytes, else 0
 // with a record that holds no names. A count above 7 becomes 7.
 BOOL Fix_StoreFixedSettings(const BYTE* value, DWORD size, FixedSettingsRecord* record);
+// Reads the queue's "DD-FixSetting" into `record`; 1 when the value exists and is exactly 452
+// bytes long. A null record gives 0 and nothing is read.
+BOOL Fix_ReadFixedSettings(HANDLE printer, FixedSettingsRecord* record);
 // 1 when one of the record's first `count` names (at most seven) equals `name`, compared without
 // regard to ASCII case within the 64-byte field; 0 for a null record or name.
 BOOL Fix_HasFixedSetting(const FixedSettingsRecord* record, const char* name);
