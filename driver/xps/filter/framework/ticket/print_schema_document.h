@@ -16,11 +16,13 @@
 #include "ticket/print_schema_namespaces.h"
 
 #include <win/comptr.h>
+#include <win/error.h>
 #include <win/msxml.h>
 
 namespace xpsfw {
 
-inline constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(1168);  // ERROR_NOT_FOUND
+// What every reader gives for a feature, property or value the ticket lacks.
+inline constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 
 class PrintSchemaDocument {
  public:
