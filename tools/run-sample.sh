@@ -6,7 +6,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 out=${VLDR_SAMPLE_OUT:-out/sample}
 mkdir -p "$out"
-export VLDR_ROOT="$PWD/$out/state"
+out=$(cd "$out" && pwd)
+export VLDR_ROOT="$out/state"
 for step in samples/run.d/*.sh; do
   [ -f "$step" ] || continue
   bash "$step" build "$out"
