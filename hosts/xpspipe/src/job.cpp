@@ -115,9 +115,14 @@ bool Job::ReadRelationships(const std::string& source, const PartRef& record, st
 }
 
 bool Job::OpenInput(const std::string& path, std::string* error) {
-  if (!spool_.Open(error)) return false;
-  if (!input_.Open(path, limits_, error)) return false;
+  return spool_.Open(error) && input_.Open(path, limits_, error) && ReadStructure(error);
+}
 
+bool Job::OpenInputBytes(const void* bytes, size_t size, std::string* error) {
+  return spool_.Open(error) && input_.OpenBytes(bytes, size, limits_, error) && ReadStructure(error);
+}
+
+bool Job::ReadStructure(std::string* error) {
   const ZipPart* types = input_.Find(kContentTypesName);
   if (!types) {
     *error = "the package has no [Content_Types].xml";

@@ -34,6 +34,8 @@ class Job : public std::enable_shared_from_this<Job> {
   // Reads the package's structure: content types, relationships, the sequence, its documents
   // and their pages, each part's ticket and required resources. False with a message.
   bool OpenInput(const std::string& path, std::string* error);
+  // The same over a package in memory (the bytes must outlive the job).
+  bool OpenInputBytes(const void* bytes, size_t size, std::string* error);
   // A job without input (tests and filters that only create parts).
   bool OpenEmpty(std::string* error);
 
@@ -61,6 +63,7 @@ class Job : public std::enable_shared_from_this<Job> {
   bool HasErrors();
 
  private:
+  bool ReadStructure(std::string* error);
   PartRef MakeStoredPart(const std::string& name, std::string* error);
   bool ReadRelationships(const std::string& source, const PartRef& record, std::string* error);
   std::string ContentTypeOf(const std::string& name) const;

@@ -60,6 +60,25 @@ bool ZipInput::Open(const std::string& path, const PackageLimits& limits, std::s
     zip_error_fini(&ze);
     return false;
   }
+  return Group(limits, error);
+}
+
+bool ZipInput::OpenBytes(const void* bytes, size_t size, const PackageLimits& limits, std::string* error) {
+  zip_error_t ze;
+  zip_error_init(&ze);
+  zip_source_t* source = zip_source_buffer_create(bytes, size, 0, &ze);
+  if (source) archive_ = zip_open_from_source(source, ZIP_RDONLY, &ze);
+  if (!archive_) {
+    if (source) zip_source_free(source);
+    *error = std::string("cannot open the package as a zip archive: ") + zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    return false;
+  }
+  zip_error_fini(&ze);
+  return Group(limits, error);
+}
+
+bool ZipInput::Group(const PackageLimits& limits, std::string* error) {
   zip_int64_t count = zip_get_num_entries(archive_, 0);
   if (count < 0 || static_cast<uint64_t>(count) > limits.maxItems) {
     *error = "the package holds too many zip items";

@@ -34,6 +34,8 @@ class ZipInput {
   // Opens the archive and groups its items; false with a message when the archive cannot be
   // read, a name is used twice, pieces are missing or out of order, or a limit is exceeded.
   bool Open(const std::string& path, const PackageLimits& limits, std::string* error);
+  // The same over an archive in memory (the bytes must outlive the input).
+  bool OpenBytes(const void* bytes, size_t size, const PackageLimits& limits, std::string* error);
 
   const ZipPart* Find(const std::string& partName) const;
   const std::map<std::string, ZipPart>& Parts() const { return parts_; }
@@ -60,6 +62,7 @@ class ZipInput {
   };
 
  private:
+  bool Group(const PackageLimits& limits, std::string* error);
   zip* archive_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, ZipPart> parts_;  // by part-name key

@@ -117,6 +117,10 @@ def render(tool, path, folder, tag):
     else:
         cmd = ["mutool", "draw", "-q", "-r", "36", "-o", os.path.join(folder, tag + "-%d.png"), path]
     r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+    complaints = [l for l in r.stderr.decode(errors="replace").splitlines()
+                  if "error" in l.lower() or "font" in l.lower()]
+    if complaints:
+        fail("%s complains about %s: %s" % (tool, path, complaints[0]))
     pages = sorted(glob.glob(os.path.join(folder, tag + "-*.png")),
                    key=lambda p: int(re.findall(r"-(\d+)\.png$", p)[0]))
     if r.returncode != 0 or not pages:
@@ -163,6 +167,30 @@ def check_font(path, part):
         fail("de-obfuscated font %s does not open in fontTools: %s" % (part, e))
 
 
+def check_new_fonts(path, reference):
+    with zipfile.ZipFile(reference) as archive:
+        old = {n.lower() for n in archive.namelist()}
+    with zipfile.ZipFile(path) as archive:
+        types, _ = content_types(archive)
+        new = [n for n in archive.namelist() if n.lower() not in old and n.lower().endswith(".odttf")]
+    if not new:
+        fail("%s holds no new .odttf font part" % path)
+    for name in new:
+        if types.get("/" + name.lower()) != "application/vnd.ms-package.obfuscated-opentype":
+            fail("font part %s is not typed as an obfuscated font" % name)
+        check_font(path, "/" + name)
+
+
+def check_differs(path, reference):
+    """Both renderers draw OUT without complaint, and differently from IN (something was added)."""
+    with tempfile.TemporaryDirectory() as folder:
+        for tool in ("xpstopng", "mutool"):
+            a = render(tool, reference, folder, tool + "_in")
+            b = render(tool, path, folder, tool + "_out")
+            if all(png_pixels(pa) == png_pixels(pb) for pa, pb in zip(a, b)):
+                fail("%s renders %s exactly as %s: the added text is missing" % (tool, path, reference))
+
+
 def main():
     args = sys.argv[1:]
     if not args:
@@ -178,6 +206,10 @@ def main():
             check_same(path, args.pop(0))
         elif option == "--font":
             check_font(path, args.pop(0))
+        elif option == "--new-fonts-of":
+            check_new_fonts(path, args.pop(0))
+        elif option == "--renders-unlike":
+            check_differs(path, args.pop(0))
         else:
             fail("unknown option " + option)
 

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -92,6 +93,7 @@ std::string ScratchFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/xpspipe-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
     return pattern;
   }();
   return folder;

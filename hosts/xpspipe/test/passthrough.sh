@@ -3,10 +3,13 @@
 # checks the output against the input with outside parties (check_package.py).
 #   passthrough.sh BIN_DIR IN.xps [xpspipe options...]
 set -euo pipefail
+# The system python carries the distribution packages (fontTools) that the checks use.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
 bin=$1
 in=$2
 shift 2
-for tool in unzip xpstopng mutool python3; do
+for tool in unzip xpstopng mutool "$python"; do
   command -v "$tool" >/dev/null || { echo "passthrough: $tool is missing (run tools/setup.sh)"; exit 1; }
 done
 [ -f "$in" ] || { echo "passthrough: $in is missing"; exit 1; }
@@ -14,5 +17,5 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out="$work/$(basename "$in" .xps).out.xps"
 "$bin/xpspipe" "$@" "$in" "$out"
-python3 "$(dirname "$0")/check_package.py" "$out" --same-as "$in"
+"$python" "$(dirname "$0")/check_package.py" "$out" --same-as "$in"
 echo "passthrough: $(basename "$in") renders identically after the pipeline"

@@ -2,13 +2,17 @@
 // it passes every part on, as a filter without overrides would. The printer name selects a
 // misbehaviour: "shutdown" asks the pipeline to shut the job down at the first page, "fail"
 // returns a failure from StartOperation, "rewrite" replaces every page's markup with a copy of
-// itself written through GetWriteStream.
+// itself written through GetWriteStream, "font" draws a line of text on every page in an
+// embedded font part it marks for obfuscation (the font file named by VLDR_TEST_FONT).
 #include <win/com.h>
 #include <win/comptr.h>
 #include <win/module.h>
 #include <win/print_pipeline.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +93,7 @@ class TestFilter final : public IPrintPipelineFilter {
           hr = E_FAIL;
         } else {
           if (mode == u"rewrite") hr = Rewrite(page.Get());
+          if (mode == u"font") hr = DrawInEmbeddedFont(page.Get(), consumer.Get());
           if (SUCCEEDED(hr)) hr = consumer->SendFixedPage(page.Get());
         }
       } else {
@@ -97,6 +102,55 @@ class TestFilter final : public IPrintPipelineFilter {
       if (FAILED(hr)) break;
     }
     consumer->CloseSender();
+    return hr;
+  }
+
+  // The font part, made once per job: "/" + a new GUID + ".odttf", marked for obfuscation.
+  HRESULT DrawInEmbeddedFont(IFixedPage* page, IXpsDocumentConsumer* consumer) {
+    HRESULT hr = S_OK;
+    if (!font_) {
+      const char* path = std::getenv("VLDR_TEST_FONT");
+      std::ifstream in(path ? path : "", std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (bytes.empty()) return HRESULT_FROM_WIN32(2);
+      GUID guid;
+      LPOLESTR text = nullptr;
+      if (FAILED(hr = CoCreateGuid(&guid)) || FAILED(hr = StringFromCLSID(guid, &text))) return hr;
+      fontName_ = u"/" + std::u16string(text + 1, 36) + u".odttf";
+      CoTaskMemFree(text);
+      win::ComPtr<IPrintWriteStream> out;
+      hr = consumer->GetNewEmptyPart(fontName_.c_str(), IID_IPartFont, font_.PutVoid(), out.Put());
+      if (FAILED(hr)) return hr;
+      if (FAILED(hr = font_->SetFontOptions(Font_Obfusticate))) return hr;
+      ULONG written = 0;
+      hr = out->WriteBytes(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+      out->Close();
+      if (FAILED(hr)) return hr;
+    }
+    if (FAILED(hr = page->SetPagePart(font_.Get()))) return hr;
+    std::string markup;
+    {
+      win::ComPtr<IPrintReadStream> in;
+      if (FAILED(hr = page->GetStream(in.Put()))) return hr;
+      char buffer[4096];
+      for (BOOL end = FALSE; !end;) {
+        ULONG read = 0;
+        if (FAILED(hr = in->ReadBytes(buffer, sizeof buffer, &read, &end))) return hr;
+        if (!read) break;
+        markup.append(buffer, read);
+      }
+    }
+    size_t close = markup.rfind("</FixedPage>");
+    if (close == std::string::npos) return E_FAIL;
+    std::string name;
+    for (char16_t c : fontName_) name.push_back(static_cast<char>(c));
+    markup.insert(close, "<Glyphs Fill=\"#FF0000C0\" FontUri=\"" + name +
+                             "\" FontRenderingEmSize=\"40\" OriginX=\"60\" OriginY=\"90\" UnicodeString=\"Obfuscated font\"/>");
+    win::ComPtr<IPrintWriteStream> out;
+    if (FAILED(hr = page->GetWriteStream(out.Put()))) return hr;
+    ULONG written = 0;
+    hr = out->WriteBytes(markup.data(), static_cast<ULONG>(markup.size()), &written);
+    out->Close();
     return hr;
   }
 
@@ -119,6 +173,8 @@ class TestFilter final : public IPrintPipelineFilter {
   }
 
   std::atomic<ULONG> refs_{1};
+  win::ComPtr<IPartFont> font_;
+  std::u16string fontName_;
   win::ComPtr<IInterFilterCommunicator> communicator_;
   win::ComPtr<IPrintPipelinePropertyBag> bag_;
   win::ComPtr<IPrintPipelineManagerControl> control_;
