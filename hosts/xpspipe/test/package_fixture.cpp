@@ -89,14 +89,21 @@ Items TwoPagePackageInPieces() {
 }
 
 std::string ScratchFolder() {
-  static std::string folder = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/xpspipe-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-    return pattern;
-  }();
-  return folder;
+  // The folder and everything the tests put into it go when the test program ends.
+  struct Folder {
+    Folder() {
+      const char* base = std::getenv("TMPDIR");
+      path = std::string(base && *base ? base : "/tmp") + "/xpspipe-test-XXXXXX";
+      if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp");
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+  };
+  static Folder folder;
+  return folder.path;
 }
 
 std::string WritePackage(const std::string& name, const Items& items) {
