@@ -15,6 +15,12 @@ xmlNsPtr ResolvePrefix(Tree& tree, xmlNodePtr element, const std::string& prefix
   return nullptr;
 }
 
+// A prefix a declaration may bind: an NCName other than xml and xmlns, or "" (the default).
+bool IsDeclarablePrefix(const std::string& prefix) {
+  if (prefix.empty()) return true;
+  return prefix != "xml" && prefix != "xmlns" && xmlValidateNCName(X(prefix), 0) == 0;
+}
+
 bool SameName(xmlAttrPtr a, xmlAttrPtr b) {
   if (!xmlStrEqual(a->name, b->name)) return false;
   if (!a->ns || !b->ns) return !a->ns && !b->ns;
@@ -146,7 +152,7 @@ HRESULT SetAttributeText(Tree& tree, xmlNodePtr element, const std::string& name
   if (name.empty()) return E_INVALIDARG;
   if (IsDeclarationName(name)) {
     std::string prefix = name.size() > 6 ? name.substr(6) : std::string();
-    if (xmlValidateNCName(X(prefix.empty() ? std::string("x") : prefix), 0) != 0) return E_INVALIDARG;
+    if (!IsDeclarablePrefix(prefix)) return E_INVALIDARG;
     return tree.Declare(element, prefix, text) ? S_OK : E_OUTOFMEMORY;
   }
   if (xmlValidateQName(X(name), 0) != 0) return E_INVALIDARG;
@@ -199,6 +205,7 @@ HRESULT AttachAttribute(Tree& tree, xmlNodePtr element, NodeCore& attribute, Nod
     // A declaration made as an attribute node: it becomes the element's declaration, and the
     // node object shows that declaration from now on.
     std::string prefix = name.size() > 6 ? name.substr(6) : std::string();
+    if (!IsDeclarablePrefix(prefix)) return E_INVALIDARG;
     xmlNsPtr ns = tree.Declare(element, prefix, AttributeValue(attr));
     if (!ns) return E_OUTOFMEMORY;
     r = NodeRef{nullptr, element, ns};

@@ -195,8 +195,10 @@ TEST_F(Dom, DeclarationsAreAttributes) {
   // The new prefix now resolves for attributes set by name.
   Bstr an(u"q:k"), av(u"w");
   EXPECT_EQ(Root()->setAttribute(an.b, BstrVariant(av.b)), S_OK);
-  Bstr bad(u"zz:k");
+  Bstr bad(u"zz:k"), reserved(u"xmlns:xml"), notAName(u"xmlns:1x");
   EXPECT_EQ(Root()->setAttribute(bad.b, BstrVariant(av.b)), E_INVALIDARG);
+  EXPECT_EQ(Root()->setAttribute(reserved.b, BstrVariant(uri.b)), E_INVALIDARG);
+  EXPECT_EQ(Root()->setAttribute(notAName.b, BstrVariant(uri.b)), E_INVALIDARG);
 }
 
 TEST_F(Dom, RemovedDeclarationStillInUseIsWrittenAgain) {
