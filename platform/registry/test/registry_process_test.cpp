@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <poll.h>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
@@ -62,7 +63,8 @@ std::vector<BYTE> Record(uint32_t i) {
   return r;
 }
 
-[[noreturn]] void EndlessRewriter() {
+// Rewrites the record forever; after the first whole write it tells the test through `ready`.
+[[noreturn]] void EndlessRewriter(int ready) {
   HKEY k = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
       ERROR_SUCCESS)
@@ -71,6 +73,10 @@ std::vector<BYTE> Record(uint32_t i) {
     auto r = Record(i);
     if (RegSetValueExW(k, u"Record", 0, REG_BINARY, r.data(), static_cast<DWORD>(r.size())) != ERROR_SUCCESS)
       _exit(4);
+    if (i == 1) {
+      const char one = 1;
+      if (write(ready, &one, 1) != 1) _exit(5);
+    }
   }
 }
 
@@ -113,11 +119,25 @@ TEST(RegistryProcesses, WriterKilledMidWayLeavesAWholeValue) {
   plat::testing::ScopedTempRoot root;
   uint32_t lastSeen = 0;
   for (int round = 0; round < 4; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     fflush(nullptr);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) InChild(EndlessRewriter);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60 + 37 * round));
+    if (pid == 0) InChild([&] { EndlessRewriter(ready[1]); });
+    close(ready[1]);
+    // The kill must land after the first whole write, however loaded the machine is.
+    pollfd wait{ready[0], POLLIN, 0};
+    const bool started = poll(&wait, 1, 20000) == 1;
+    char byte = 0;
+    const bool wrote = started && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!wrote) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(wrote) << "the writer did not finish its first write";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * round));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
