@@ -44,6 +44,20 @@ bool ReadContextColor(const std::u16string& text, ContextColorText* parsed) {
   return true;
 }
 
+HRESULT ContextColorBase::ParseChannels(const std::u16string& text, size_t fewest, size_t most,
+                                        std::vector<double>* channels) {
+  if (text.empty()) return E_INVALIDARG;
+  ContextColorText parsed;
+  if (!ReadContextColor(text, &parsed) || parsed.channels.size() < fewest || parsed.channels.size() > most)
+    return E_FAIL;
+  alpha = parsed.alpha;
+  *channels = std::move(parsed.channels);
+  profile = std::move(parsed.profile);
+  profileUri = std::move(parsed.profileUri);
+  alphaText = std::move(parsed.alphaText);
+  return S_OK;
+}
+
 bool ContextColor4::IsWhite() const {
   return std::all_of(std::begin(channels), std::end(channels), [](double c) { return c == 0; });
 }
@@ -56,15 +70,10 @@ void ContextColor4::SetBlack() {
 bool ContextColor4::CanRecolor() const { return space.kind == ProfileColorSpace::Unknown || IsInkSpace(space, 4); }
 
 HRESULT ContextColor4::Parse(const std::u16string& text) {
-  if (text.empty()) return E_INVALIDARG;
-  ContextColorText parsed;
-  if (!ReadContextColor(text, &parsed) || parsed.channels.size() != 4) return E_FAIL;
-  alpha = parsed.alpha;
-  std::copy(parsed.channels.begin(), parsed.channels.end(), channels);
-  profile = std::move(parsed.profile);
-  profileUri = std::move(parsed.profileUri);
-  alphaText = std::move(parsed.alphaText);
-  return S_OK;
+  std::vector<double> read;
+  HRESULT hr = ParseChannels(text, 4, 4, &read);
+  if (SUCCEEDED(hr)) std::copy(read.begin(), read.end(), channels);
+  return hr;
 }
 
 HRESULT ContextColor4::Format(std::u16string* text) const {
@@ -91,17 +100,7 @@ void ContextColorN::SetBlack() {
 }
 
 HRESULT ContextColorN::Parse(const std::u16string& text) {
-  if (text.empty()) return E_INVALIDARG;
-  ContextColorText parsed;
-  if (!ReadContextColor(text, &parsed) || parsed.channels.size() < kFewestChannels ||
-      parsed.channels.size() > kMostChannels)
-    return E_FAIL;
-  alpha = parsed.alpha;
-  channels = std::move(parsed.channels);
-  profile = std::move(parsed.profile);
-  profileUri = std::move(parsed.profileUri);
-  alphaText = std::move(parsed.alphaText);
-  return S_OK;
+  return ParseChannels(text, kFewestChannels, kMostChannels, &channels);
 }
 
 HRESULT ContextColorN::Format(std::u16string* text) const {

@@ -30,40 +30,44 @@ struct ContextColorText {
 };
 bool ReadContextColor(const std::u16string& text, ContextColorText* parsed);
 
-class ContextColor4 : public ColorValue {
+// What both ContextColor classes hold besides their channels.
+class ContextColorBase : public ColorValue {
  public:
-  bool IsWhite() const override;
   bool IsTransparent() const override { return alpha == 0; }
-  void SetBlack() override;
-  HRESULT Parse(const std::u16string& text) override;
-  HRESULT Format(std::u16string* text) const override;
-  bool CanRecolor() const override;
   std::u16string ProfileUri() const override { return profileUri; }
   void SetProfileSpace(ProfileColorSpace space) override { this->space = space; }
 
   double alpha = 0;
-  double channels[4] = {0, 0, 0, 0};
   std::u16string profile, profileUri, alphaText;
   ProfileColorSpace space;
+
+ protected:
+  // Reads the text with between fewest and most channels into the fields and *channels.
+  HRESULT ParseChannels(const std::u16string& text, size_t fewest, size_t most, std::vector<double>* channels);
 };
 
-class ContextColorN : public ColorValue {
+class ContextColor4 : public ContextColorBase {
+ public:
+  bool IsWhite() const override;
+  void SetBlack() override;
+  HRESULT Parse(const std::u16string& text) override;
+  HRESULT Format(std::u16string* text) const override;
+  bool CanRecolor() const override;
+
+  double channels[4] = {0, 0, 0, 0};
+};
+
+class ContextColorN : public ContextColorBase {
  public:
   static constexpr size_t kFewestChannels = 3, kMostChannels = 8;
 
   bool IsWhite() const override;
-  bool IsTransparent() const override { return alpha == 0; }
   void SetBlack() override;
   HRESULT Parse(const std::u16string& text) override;
   HRESULT Format(std::u16string* text) const override;
   bool CanRecolor() const override;
-  std::u16string ProfileUri() const override { return profileUri; }
-  void SetProfileSpace(ProfileColorSpace space) override { this->space = space; }
 
-  double alpha = 0;
   std::vector<double> channels;
-  std::u16string profile, profileUri, alphaText;
-  ProfileColorSpace space;
 };
 
 }  // namespace xpsblack
