@@ -8,6 +8,7 @@
 //
 // Exit status 0 when the library loaded and unloaded cleanly.
 #include "model_summary.h"
+#include "devmode_summary.h"
 #include "vpd_file.h"
 
 #include <win/error.h>
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
                                                  : "MISSING");
   ListSections(Join(folder, u"VLDRPROC.VPD"));
   PrintModelSummary(Join(folder, u"VLDRPROC.VPD"));
+  PrintDevmodeSummary(Join(folder, u"VLDRPROC.VPD"));
 
   FreeLibrary(module);
   bool clean = !GetModuleHandleW(proc.c_str()) && !GetModuleHandleW(mods.c_str()) && !GetModuleHandleW(modr.c_str()) &&

@@ -97,4 +97,32 @@ TEST(DeviceSettingsDefaults, CustomMediaNamesAndBase) {
   for (unsigned k = 1; k < 19; ++k) EXPECT_EQ(0, image[Dev_CustomMediaName(k).offset]) << k;
 }
 
+// The base type of the custom media: the media type named exactly by the section's default key,
+// else the one keyed exactly "Plain", else 257.
+TEST(DeviceSettingsDefaults, CustomMediaBaseType) {
+  struct Row {
+    const char* sections;
+    WORD base;
+  } rows[] = {
+      {"section MediaType2\n  records mediatype\n  row key=plain value=300\nend\n", 257},
+      {"section MediaType2\n  records mediatype\n  row key=plain value=300\n  row key=Plain value=258\nend\n", 258},
+      {"section MediaType2\n  records mediatype\n  row key=Plain value=258\n  row key=Thick value=259\nend\n"
+       "section CustomMediaType\n  title Thick\nend\n", 259},
+      {"section MediaType2\n  records mediatype\n  row key=Plain value=258\nend\n"
+       "section CustomMediaType\n  title thick\nend\n", 257},
+  };
+  for (const Row& row : rows) {
+    ModelFile f(row.sections);
+    ModelHolder model(Mdl_BuildModelInfo(f.get()), &Mdl_FreeModelInfo);
+    model->CustomMediaType = 1;
+    BYTE customList[2 * 144] = {};
+    BYTE* built = model->CustomMediaTypeList.items;
+    model->CustomMediaTypeList.items = customList;  // present: the base rule applies
+    std::vector<BYTE> image(kDeviceSettingsSize, 0);
+    Dev_ApplyModelDefaultsTo(f.get(), model.get(), nullptr, image.data());
+    model->CustomMediaTypeList.items = built;
+    for (unsigned k = 0; k < 20; ++k) EXPECT_EQ(row.base, Pdm_Get(image.data(), Dev_CustomMediaBase(k))) << row.sections;
+  }
+}
+
 }  // namespace
