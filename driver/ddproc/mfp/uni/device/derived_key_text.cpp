@@ -7,6 +7,7 @@
 #include "secret_wipe.h"
 
 #include <win/error.h>
+#include <win/spooler.h>
 
 #include <atomic>
 #include <cstring>
@@ -45,7 +46,7 @@ const char* Cry_GetDerivedKeyText(HANDLE printer) {
   std::lock_guard<std::mutex> hold(g_buildLock);
   if (g_built.load(std::memory_order_acquire)) return g_text;
   PrinterDataReader read = g_reader.load();
-  if (!read) return nullptr;
+  if (!read) read = &GetPrinterDataW;
   DWORD type = 0, size = 0;
   read(printer, kValueName, &type, nullptr, 0, &size);
   if (size == 0) return nullptr;

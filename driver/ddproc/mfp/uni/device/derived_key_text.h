@@ -18,8 +18,8 @@
 using PrinterDataReader = DWORD(WINAPI*)(HANDLE printer, LPCWSTR name, DWORD* type, BYTE* data,
                                          DWORD size, DWORD* needed);
 
-// Sets the printer-data read the derivation uses (the spooler's by default; tests install a
-// fake). Null makes every queue read as having no value.
+// Sets the printer-data read the derivation uses; null (the default) is the spooler's
+// GetPrinterDataW. Tests install a fake.
 void Cry_SetPrinterDataReader(PrinterDataReader reader);
 
 // Builds the text from a value of `size` bytes into out[21] (NUL-terminated); false, nothing

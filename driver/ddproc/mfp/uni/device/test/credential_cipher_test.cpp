@@ -21,6 +21,7 @@
 
 namespace {
 
+using device::testing::Counting;
 using device::testing::ScopedTestKeys;
 using device::testing::TestKeyValues;
 
@@ -45,12 +46,6 @@ DWORD WINAPI FakeGetPrinterData(HANDLE printer, LPCWSTR name, DWORD* type, BYTE*
 }
 
 HANDLE Printer(int n) { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(n)); }
-
-std::vector<uint8_t> Counting(size_t n) {
-  std::vector<uint8_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i + 1);
-  return v;
-}
 
 class CredentialCipher : public ::testing::Test {
  protected:

@@ -1,15 +1,15 @@
 // What reaches the registry: credentials, record fields and device values enciphered in every
 // cipher mode are stored as the per-user settings store them, and then every file of the
-// registry stand-in (the hive databases and their journals) is searched for the plaintexts, the
-// key texts and the key bytes, in binary and as hexadecimal text. None may be found.
+// registry stand-in (the hive databases and their journals, the spooler's queues among them) is
+// searched for the plaintexts, the key texts and the key bytes, in binary and as hexadecimal
+// text. None may be found.
 #include "../cipher_keys.h"
 #include "../cipher_settings.h"
 #include "../credential_cipher.h"
 #include "../derived_key_text.h"
 #include "test_support.h"
-#include "vpd_fixture.h"
 
-#include <plat/testing.h>
+#include <plat/registry_testing.h>
 #include <win/error.h>
 #include <win/registry.h>
 
@@ -29,14 +29,6 @@ using Bytes = std::vector<uint8_t>;
 
 const std::vector<uint8_t> kInitData(48, 0x21);  // derives "4242...": 0x21 + 0x21
 
-DWORD WINAPI InitDataOfEveryQueue(HANDLE, LPCWSTR name, DWORD* type, BYTE* data, DWORD size,
-                                  DWORD* needed) {
-  *needed = DWORD(kInitData.size());
-  if (size < kInitData.size()) return ERROR_MORE_DATA;
-  std::memcpy(data, kInitData.data(), kInitData.size());
-  return ERROR_SUCCESS;
-}
-
 void Store(HKEY key, const std::u16string& name, const void* data, int length) {
   ASSERT_GT(length, 0) << "nothing to store for " << std::string(name.begin(), name.end());
   ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(data),
@@ -55,10 +47,10 @@ Bytes Utf16(const std::string& s) {
 }
 
 TEST(StoredSecrets, NoPlaintextOrKeyReachesTheRegistry) {
-  vpdtest::TempFolder root;
-  plat::testing::ScopedSetting rootSetting("ROOT", root.path().string());
+  plat::testing::ScopedTempRoot root;
   device::testing::ScopedTestKeys keys;
-  Cry_SetPrinterDataReader(&InitDataOfEveryQueue);
+  device::testing::TestQueue scanQueue(u"Scan", kInitData);
+  const HANDLE queue = scanQueue.get();
   HKEY user = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\CipherScan\\Queue\\Authentication", 0,
                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &user, nullptr),
@@ -76,14 +68,14 @@ TEST(StoredSecrets, NoPlaintextOrKeyReachesTheRegistry) {
     const std::u16string tag = u"-" + std::u16string(1, char16_t(u'0' + n++));
     char credential[80] = {};
     std::memcpy(credential, password.c_str(), password.size());
-    Store(user, u"UserPass" + tag, credential, EncryptCredential(nullptr, credential, 80));
+    Store(user, u"UserPass" + tag, credential, EncryptCredential(queue, credential, 80));
     char record[64] = {};
     std::memcpy(record, field.c_str(), field.size());
-    Store(user, u"Field" + tag, record, Cry_EncryptRecordField(nullptr, record, 64));
+    Store(user, u"Field" + tag, record, Cry_EncryptRecordField(queue, record, 64));
     Bytes value(deviceValue.size() + 32, 0);
     std::memcpy(value.data(), deviceValue.data(), deviceValue.size());
     Store(user, u"Value" + tag, value.data(),
-          Cry_EncryptDeviceValue(nullptr, value.data(), uint32_t(value.size()),
+          Cry_EncryptDeviceValue(queue, value.data(), uint32_t(value.size()),
                                  uint32_t(deviceValue.size())));
   }
   RegCloseKey(user);
@@ -104,7 +96,7 @@ TEST(StoredSecrets, NoPlaintextOrKeyReachesTheRegistry) {
   }
 
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path())) {
     if (!entry.is_regular_file()) continue;
     ++files;
     std::ifstream in(entry.path(), std::ios::binary);
@@ -118,7 +110,6 @@ TEST(StoredSecrets, NoPlaintextOrKeyReachesTheRegistry) {
 
   Cry_ForgetDerivedKeyText();
   Cry_SetCipherSettings(CipherSettings{});
-  Cry_SetPrinterDataReader(nullptr);
 }
 
 }  // namespace

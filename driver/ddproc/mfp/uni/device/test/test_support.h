@@ -1,6 +1,8 @@
 // Helpers shared by the cipher tests: hexadecimal conversion and the test key settings.
 #pragma once
 
+#include <win/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,5 +32,22 @@ struct TestKeyValues {
 
 // Record bytes as the key file holds them, put into the file's byte order.
 std::vector<uint8_t> Ordered(const std::string& recordHex, const uint8_t* order);
+
+// n bytes 1, 2, 3 ...: printer data whose derived key text is easy to work out.
+std::vector<uint8_t> Counting(size_t n);
+
+// A queue of the spooler stand-in (under the current root folder) with the given
+// "InitDataBackup" printer data (none when empty), opened for use and closed at the end.
+class TestQueue {
+ public:
+  TestQueue(const char16_t* name, const std::vector<uint8_t>& initData);
+  ~TestQueue();
+  TestQueue(const TestQueue&) = delete;
+  TestQueue& operator=(const TestQueue&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
 
 }  // namespace device::testing
