@@ -1,0 +1,131 @@
+// The part loop through the pipeline stand-in: the error policy, row by row, with the host's
+// fault injection and knobs; FilterFinished once in every row.
+#include "filter/windows_version.h"
+#include "job.h"
+#include "package_fixture.h"
+
+#include "xpspipe/pipeline.h"
+
+#include <plat/testing.h>
+#include <win/com.h>
+
+#include "filter_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using xpspipe::RunOptions;
+using xpspipe::RunResult;
+
+constexpr HRESULT kCancelled = static_cast<HRESULT>(0x8007003Fu);
+constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80070490u);
+constexpr const char kNoServicePack[] = "6.0.6000/0";
+constexpr const char kServicePack1[] = "6.0.6001/1";
+
+VLDR_DEFINE_GUID(CLSID_PassFilter, 0x6F1E2D3C, 0x4B5A, 0x4978, 0x86, 0x95, 0xA4, 0xB3, 0xC2, 0xD1, 0xE0, 0xF9);
+
+std::string BinFile(const char* file) {
+  const char* bin = std::getenv("VLDR_BIN_DIR");
+  return std::string(bin ? bin : ".") + "/" + file;
+}
+
+RunOptions PassOptions(const std::string& input) {
+  RunOptions options;
+  options.input = input;
+  options.output = xpspipe::testing::ScratchFolder() + "/out.xps";
+  options.filters.push_back({BinFile("PASS.DLL"), CLSID_PassFilter});
+  return options;
+}
+
+TEST(WindowsVersion, DeletionNeedsVersionSixWithoutServicePack) {
+  struct Case {
+    const char* winver;
+    bool want;
+  } cases[] = {
+      {"5.1.2600/3", false}, {"5.2.3790/0", false}, {kNoServicePack, true},
+      {kServicePack1, false}, {"6.1.7600/0", true}, {"6.1.7601/1", false}, {"10.0.19041/0", true},
+  };
+  for (const auto& c : cases) {
+    plat::testing::ScopedSetting winver("WINVER", c.winver);
+    EXPECT_EQ(xpsfw::IsNt6OrLaterWithoutServicePack(), c.want) << c.winver;
+  }
+}
+
+struct PolicyRow {
+  const char* what;
+  const char* winver;
+  // The knobs of the row.
+  bool initialiseMultithreaded = false;
+  bool withoutUserTicket = false;
+  bool neighboursWithoutInterfaces = false;
+  unsigned failTicketRead = 0;  // n-th ticket read fails with ticketFailure
+  HRESULT ticketFailure = S_OK;
+  size_t shutdownAfterParts = 0;
+  // What the filter does.
+  HRESULT startResult;
+  std::vector<HRESULT> shutdownRequests;
+  bool allPartsTaken;
+};
+
+class ErrorPolicy : public ::testing::TestWithParam<PolicyRow> {};
+
+TEST_P(ErrorPolicy, Row) {
+  const PolicyRow& row = GetParam();
+  plat::testing::ScopedSetting winver("WINVER", row.winver);
+  std::string input = xpspipe::testing::WritePackage("policy.xps", xpspipe::testing::TwoPagePackage());
+  RunOptions options = PassOptions(input);
+  options.withoutUserTicket = row.withoutUserTicket;
+  options.neighboursWithoutInterfaces = row.neighboursWithoutInterfaces;
+  options.shutdownAfterParts = row.shutdownAfterParts;
+  if (row.initialiseMultithreaded)
+    options.beforeStart = [](size_t) { CoInitializeEx(nullptr, COINIT_MULTITHREADED); };
+  if (row.failTicketRead)
+    options.prepare = [&](xpspipe::Job& job) {
+      job.Faults().Arm(xpspipe::FaultPoint::TicketRead, row.failTicketRead, row.ticketFailure);
+    };
+  RunResult result = xpspipe::RunPipeline(options);
+  ASSERT_EQ(result.filters.size(), 1u);
+  const auto& outcome = result.filters[0];
+  EXPECT_EQ(outcome.startResult, row.startResult);
+  EXPECT_EQ(outcome.shutdownRequests, row.shutdownRequests);
+  EXPECT_EQ(outcome.filterFinished, 1);
+  if (row.allPartsTaken) EXPECT_EQ(result.inputPartsTaken, result.inputParts);
+  else EXPECT_LT(result.inputPartsTaken, result.inputParts);
+}
+
+// Without a spooler job control, a deletion ends in a shutdown request with the deletion's error
+// (here: the host hands the filter no printer handle).
+const PolicyRow kRows[] = {
+    {.what = "a clean run", .winver = kNoServicePack, .startResult = S_OK, .shutdownRequests = {},
+     .allPartsTaken = true},
+    {.what = "CoInitializeEx fails", .winver = kNoServicePack, .initialiseMultithreaded = true,
+     .startResult = RPC_E_CHANGED_MODE, .shutdownRequests = {}, .allPartsTaken = false},
+    {.what = "neighbours without interfaces, 6.0 with a service pack", .winver = kServicePack1,
+     .neighboursWithoutInterfaces = true, .startResult = E_FAIL, .shutdownRequests = {E_FAIL},
+     .allPartsTaken = false},
+    {.what = "neighbours without interfaces, 6.0 without a service pack (deletion fails)",
+     .winver = kNoServicePack, .neighboursWithoutInterfaces = true, .startResult = E_FAIL,
+     .shutdownRequests = {kNotFound}, .allPartsTaken = false},
+    {.what = "no user ticket", .winver = kNoServicePack, .withoutUserTicket = true, .startResult = kNotFound,
+     .shutdownRequests = {}, .allPartsTaken = false},
+    {.what = "a hook cancelled: every part drained", .winver = kNoServicePack, .failTicketRead = 2,
+     .ticketFailure = kCancelled, .startResult = kCancelled, .shutdownRequests = {kCancelled},
+     .allPartsTaken = true},
+    {.what = "a hook fails, 6.0 with a service pack", .winver = kServicePack1, .failTicketRead = 2,
+     .ticketFailure = E_FAIL, .startResult = E_FAIL, .shutdownRequests = {E_FAIL}, .allPartsTaken = false},
+    {.what = "a hook fails, 6.0 without a service pack (deletion fails)", .winver = kNoServicePack,
+     .failTicketRead = 2, .ticketFailure = E_FAIL, .startResult = kNotFound, .shutdownRequests = {kNotFound},
+     .allPartsTaken = false},
+    {.what = "ShutdownOperation from the control thread mid-loop", .winver = kNoServicePack,
+     .shutdownAfterParts = 2, .startResult = S_OK, .shutdownRequests = {}, .allPartsTaken = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(PartLoop, ErrorPolicy, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<PolicyRow>& info) { return xpsfw::testing::RowName(info.param.what); });
+
+}  // namespace
