@@ -210,8 +210,14 @@ class Parser {
   SecretArray<kAesMaterialBytes> aesFallback_;
 };
 
-// Process-wide tables: written at attach (and by tests between cases), read without locks.
-CipherKeys g_keys;
+// Process-wide tables: written at attach (and by tests between cases), read without locks, and
+// wiped when the library is unloaded even if detach did not unload them.
+struct KeyStore {
+  CipherKeys keys;
+  ~KeyStore() { SecureWipe(&keys, sizeof keys); }
+};
+KeyStore g_store;
+CipherKeys& g_keys = g_store.keys;
 std::atomic<bool> g_loaded{false};
 KeyFileStatus g_lastStatus{KeyFileError::kNotFound, 0};
 

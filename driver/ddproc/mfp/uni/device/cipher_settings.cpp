@@ -3,6 +3,8 @@
 // ends at its NUL or at the end of its field, so an unterminated field is never read past).
 #include "cipher_settings.h"
 
+#include "cipher_lifecycle.h"
+#include "module_handles.h"
 #include "vpd_file.h"
 
 #include <win/text.h>
@@ -85,4 +87,5 @@ void Cry_ReadCipherSettings(VpdFile* file) {
   CipherSettings s = g_CipherSettings;
   Cry_ReadCipherSettingsInto(file, &s.mode, &s.keyId, &s.subId);
   g_CipherSettings = s;
+  Cry_AttachCipherKeys(Mod_GetInstance());
 }

@@ -19,9 +19,10 @@ const CipherSettings& Cry_GetCipherSettings();
 // Installs the settings (the attach step, and tests).
 void Cry_SetCipherSettings(const CipherSettings& settings);
 
-// Reads the model data's "UI_Encryption" section into the process-wide settings (the attach-time
-// model-data loader calls it once). A missing section changes nothing; a missing key leaves its
-// setting as it was.
+// The cipher step of attach (the model-data loader calls it once): reads the model data's
+// "UI_Encryption" section into the process-wide settings, and the deployment's key settings from
+// beside the library (cipher_lifecycle.h). A missing section changes nothing; a missing key leaves
+// its setting as it was.
 void Cry_ReadCipherSettings(VpdFile* file);
 // The same rules into the caller's variables instead.
 void Cry_ReadCipherSettingsInto(VpdFile* file, uint32_t* mode, int32_t* keyId, int32_t* subId);

@@ -22,7 +22,13 @@ constexpr uint32_t kSummedBytes = 10;
 std::atomic<PrinterDataReader> g_reader{nullptr};
 std::mutex g_buildLock;
 std::atomic<bool> g_built{false};
-char g_text[21];
+// The published text; wiped when the library is unloaded.
+struct TextStore {
+  char text[21];
+  ~TextStore() { device::SecureWipe(text, sizeof text); }
+};
+TextStore g_store;
+char (&g_text)[21] = g_store.text;
 
 }  // namespace
 

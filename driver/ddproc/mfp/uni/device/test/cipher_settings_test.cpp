@@ -1,5 +1,7 @@
 // The model's cipher choice from "UI_Encryption": a table of small model-data files compiled by
 // vpdc, each with the settings it must give, and the shipped sample model.
+#include "../cipher_keys.h"
+#include "../cipher_lifecycle.h"
 #include "../cipher_settings.h"
 #include "vpd_fixture.h"
 
@@ -72,15 +74,19 @@ TEST(CipherSettingsFromModel, UnterminatedFieldsAreNotReadPast) {
   Cry_SetCipherSettings(CipherSettings{});
 }
 
-TEST(CipherSettingsFromModel, SampleModelSelectsAes) {
+TEST(CipherSettingsFromModel, SampleModelSelectsAesAndTheSampleKeysAreRead) {
   VpdFileHolder file(Vpd_OpenFile(
       vpdtest::Wide(vpdtest::BinDir() / "VLDRPROC.VPD").c_str()));
   ASSERT_TRUE(file);
-  Cry_SetCipherSettings(CipherSettings{});
+  Cry_DetachCiphers();
+  ASSERT_EQ(device::CipherKeys_Get(), nullptr);
   Cry_ReadCipherSettings(file.get());
   EXPECT_EQ(Cry_GetCipherSettings().mode, kCipherAes);
   EXPECT_EQ(Cry_GetCipherSettings().keyId, 0);
-  Cry_SetCipherSettings(CipherSettings{});
+  // The attach step also read the key settings beside the module (the sample keys of the build).
+  ASSERT_NE(device::CipherKeys_Get(), nullptr);
+  EXPECT_EQ(device::CipherKeys_Get()->aesCount, 103u);
+  Cry_DetachCiphers();
 }
 
 }  // namespace
