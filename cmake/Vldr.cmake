@@ -109,8 +109,9 @@ function(vldr_add_gtest name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
-  set(props TIMEOUT ${A_TIMEOUT}
-      ENVIRONMENT "VLDR_BIN_DIR=${VLDR_BIN_DIR};VLDR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # One environment value only: test discovery splits a list of them.
+  set(props TIMEOUT ${A_TIMEOUT} ENVIRONMENT "VLDR_BIN_DIR=${VLDR_BIN_DIR}")
+  target_compile_definitions(${name} PRIVATE VLDR_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
