@@ -5,6 +5,7 @@
 #include "default_for_context.h"
 #include "devmode_image.h"
 #include "devmode_template.h"
+#include "model_data_loader.h"
 #include "model_fixture.h"
 #include "model_info.h"
 
@@ -185,6 +186,23 @@ TEST_F(ContextDefault, AbsentContextsAndGeometry) {
   EXPECT_EQ(nullptr, Dm_GetDefaultForContext(model_.get(), orphan.get(), file_.get()));
   EXPECT_EQ(8268, Dm_TenthMmToThousandthInch(2100));
   EXPECT_EQ(FALSE, Dm_ReadStoredDefault(nullptr, nullptr));
+}
+
+// The dialogs' entry: the process-wide model (here the shipped sample) and the template.
+TEST_F(ContextDefault, LoadDefaultUsesTheProcessModel) {
+  HANDLE printer = AddQueue(u"TX-63", u"TX-63Series");
+  plat::testing::ScopedSetting locale("LOCALE", "en_US");
+  Mdl_LoadModelDataFrom(vpdtest::Wide(vpdtest::BinDir() / "VLDRPROC.VPD").c_str());
+  ASSERT_NE(nullptr, g_ModelInfo);
+  Caller c = MakeKind1(Address(printer));
+  BYTE* slot = Dm_LoadDefaultForContext(c.get());
+  ASSERT_EQ(c.block.data() + 32, slot);
+  EXPECT_EQ(1u, Read(slot, 74, 2));     // Letter: the sample lists country 1 for it
+  EXPECT_EQ(2159u, Read(slot, 76, 2));
+  EXPECT_EQ(1u, slot[88]);
+  EXPECT_EQ((2159 * 1000 + 127) / 254, static_cast<int>(Read(slot, 96, 4)));  // thousandths
+  Mdl_ReleaseModelData();
+  ClosePrinter(printer);
 }
 
 TEST_F(ContextDefault, CustomPaperRange) {
