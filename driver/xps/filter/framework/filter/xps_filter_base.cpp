@@ -35,7 +35,7 @@ HRESULT XpsFilterBase::StartOperation() {
   HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (SUCCEEDED(result)) {
     result = Guarded([&] { return ConnectReaderWriter(); });
-    if (SUCCEEDED(result)) result = LoadUserPrintTicket();
+    if (SUCCEEDED(result)) result = Guarded([&] { return LoadUserPrintTicket(); });
     if (SUCCEEDED(result)) {
       result = RunPartLoop();
       if (consumer_) consumer_->CloseSender();

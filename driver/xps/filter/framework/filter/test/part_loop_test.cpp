@@ -69,7 +69,9 @@ struct PolicyRow {
   // What the filter does.
   HRESULT startResult;
   std::vector<HRESULT> shutdownRequests;
-  bool allPartsTaken;
+  // Input parts the filter took: the package holds the XPS document, the sequence, the document
+  // and two pages.
+  size_t partsTaken;
 };
 
 class ErrorPolicy : public ::testing::TestWithParam<PolicyRow> {};
@@ -94,35 +96,35 @@ TEST_P(ErrorPolicy, Row) {
   EXPECT_EQ(outcome.startResult, row.startResult);
   EXPECT_EQ(outcome.shutdownRequests, row.shutdownRequests);
   EXPECT_EQ(outcome.filterFinished, 1);
-  if (row.allPartsTaken) EXPECT_EQ(result.inputPartsTaken, result.inputParts);
-  else EXPECT_LT(result.inputPartsTaken, result.inputParts);
+  EXPECT_EQ(result.inputParts, 5u);
+  EXPECT_EQ(result.inputPartsTaken, row.partsTaken);
 }
 
 // Without a spooler job control, a deletion ends in a shutdown request with the deletion's error
 // (here: the host hands the filter no printer handle).
 const PolicyRow kRows[] = {
     {.what = "a clean run", .winver = kNoServicePack, .startResult = S_OK, .shutdownRequests = {},
-     .allPartsTaken = true},
+     .partsTaken = 5},
     {.what = "CoInitializeEx fails", .winver = kNoServicePack, .initialiseMultithreaded = true,
-     .startResult = RPC_E_CHANGED_MODE, .shutdownRequests = {}, .allPartsTaken = false},
+     .startResult = RPC_E_CHANGED_MODE, .shutdownRequests = {}, .partsTaken = 0},
     {.what = "neighbours without interfaces, 6.0 with a service pack", .winver = kServicePack1,
      .neighboursWithoutInterfaces = true, .startResult = E_FAIL, .shutdownRequests = {E_FAIL},
-     .allPartsTaken = false},
+     .partsTaken = 0},
     {.what = "neighbours without interfaces, 6.0 without a service pack (deletion fails)",
      .winver = kNoServicePack, .neighboursWithoutInterfaces = true, .startResult = E_FAIL,
-     .shutdownRequests = {kNotFound}, .allPartsTaken = false},
+     .shutdownRequests = {kNotFound}, .partsTaken = 0},
     {.what = "no user ticket", .winver = kNoServicePack, .withoutUserTicket = true, .startResult = kNotFound,
-     .shutdownRequests = {}, .allPartsTaken = false},
+     .shutdownRequests = {}, .partsTaken = 0},
     {.what = "a hook cancelled: every part drained", .winver = kNoServicePack, .failTicketRead = 2,
      .ticketFailure = kCancelled, .startResult = kCancelled, .shutdownRequests = {kCancelled},
-     .allPartsTaken = true},
+     .partsTaken = 5},
     {.what = "a hook fails, 6.0 with a service pack", .winver = kServicePack1, .failTicketRead = 2,
-     .ticketFailure = E_FAIL, .startResult = E_FAIL, .shutdownRequests = {E_FAIL}, .allPartsTaken = false},
+     .ticketFailure = E_FAIL, .startResult = E_FAIL, .shutdownRequests = {E_FAIL}, .partsTaken = 3},
     {.what = "a hook fails, 6.0 without a service pack (deletion fails)", .winver = kNoServicePack,
      .failTicketRead = 2, .ticketFailure = E_FAIL, .startResult = kNotFound, .shutdownRequests = {kNotFound},
-     .allPartsTaken = false},
+     .partsTaken = 3},
     {.what = "ShutdownOperation from the control thread mid-loop", .winver = kNoServicePack,
-     .shutdownAfterParts = 2, .startResult = S_OK, .shutdownRequests = {}, .allPartsTaken = false},
+     .shutdownAfterParts = 2, .startResult = S_OK, .shutdownRequests = {}, .partsTaken = 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(PartLoop, ErrorPolicy, ::testing::ValuesIn(kRows),
