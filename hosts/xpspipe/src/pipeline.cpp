@@ -5,10 +5,14 @@
 #include "package_writer.h"
 #include "pipeline_objects.h"
 
+#include <plat/identity.h>
+#include <plat/settings.h>
 #include <win/com.h>
 #include <win/comptr.h>
 #include <win/module.h>
 #include <win/print_pipeline.h>
+#include <win/spooler.h>
+#include <win/sync.h>
 #include <win/text.h>
 
 #include <condition_variable>
@@ -112,6 +116,21 @@ RunResult RunPipeline(const RunOptions& options) {
   }
   bag.SetText(u"PrinterName", options.printerName);
   bag.SetNumber(u"PrintJobId", options.jobId);
+  // The spooler's handle of the queue (when the layer's spooler has it) and the submitting
+  // user's token, which a filter uses to delete the job on a fatal error.
+  // The queue is looked up only when the layer's state folder is set, so that a run without it
+  // leaves no state behind.
+  HANDLE printer = nullptr;
+  if (plat::Setting("ROOT") && OpenPrinterW(options.printerName.c_str(), &printer, nullptr) && printer) bag.SetHandle(u"PrinterHandle", printer);
+  HANDLE token = plat::CreateUserToken(plat::ProcessUser().uid);
+  if (token) bag.SetHandle(u"UserSecurityToken", token);
+  struct HandleCloser {
+    HANDLE printer, token;
+    ~HandleCloser() {
+      if (printer) ClosePrinter(printer);
+      if (token) CloseHandle(token);
+    }
+  } closeHandles{printer, token};
 
   bool ok = true;
   if (options.filters.empty()) {

@@ -7,6 +7,10 @@
 // A shutdown request from any filter makes the pipeline call ShutdownOperation on every filter
 // from its control thread. With no filter the package is copied through the same provider and
 // consumer.
+//
+// The job's property bag holds "PerUserPrintTicket", "PrinterName", "PrintJobId",
+// "UserSecurityToken" (a token of the process's user) and, when the layer's spooler knows the
+// printer, "PrinterHandle".
 #pragma once
 
 #include <win/guid.h>

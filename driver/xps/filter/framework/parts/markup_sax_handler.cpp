@@ -1,7 +1,7 @@
 // The buffered UTF-8 writer and the no-op events of the markup handler base.
 #include "parts/markup_sax_handler.h"
 
-#include "core/utf8_converter.h"
+#include "parts/markup_text.h"
 #include "core/xd_exception.h"
 
 #include <cstring>
@@ -26,25 +26,24 @@ HRESULT MarkupSaxHandler::Flush() {
 HRESULT MarkupSaxHandler::WriteText(WideStringBuffer* text, IPrintWriteStream* stream) {
   if (!text || !stream) return E_POINTER;
   return CatchXD([&]() -> HRESULT {
-    Utf8Converter converter(text);
-    const BYTE* bytes = nullptr;
-    ULONG count = 0;
-    HRESULT hr = converter.Convert(&bytes, &count);
-    if (FAILED(hr)) return hr;
-    lastStream_ = stream;
-    if (count <= kBufferBytes) {
-      HRESULT result = S_OK;
-      if (used_ + count > kBufferBytes) result = Flush();
-      std::memcpy(buffer_.get() + used_, bytes, count);
-      used_ += count;
-      return result;
-    }
-    // A piece larger than the buffer goes straight to the stream, after what waits; a failure
-    // of that earlier write is the result and the piece is not written after it.
-    if (HRESULT flushed = Flush(); FAILED(flushed)) return flushed;
-    ULONG written = 0;
-    return stream->WriteBytes(bytes, count, &written);
+    return WithUtf8(text, [&](const BYTE* bytes, ULONG count) { return Append(bytes, count, stream); });
   });
+}
+
+HRESULT MarkupSaxHandler::Append(const BYTE* bytes, ULONG count, IPrintWriteStream* stream) {
+  lastStream_ = stream;
+  if (count <= kBufferBytes) {
+    HRESULT result = S_OK;
+    if (used_ + count > kBufferBytes) result = Flush();
+    std::memcpy(buffer_.get() + used_, bytes, count);
+    used_ += count;
+    return result;
+  }
+  // A piece larger than the buffer goes straight to the stream, after what waits; a failure
+  // of that earlier write is the result and the piece is not written after it.
+  if (HRESULT flushed = Flush(); FAILED(flushed)) return flushed;
+  ULONG written = 0;
+  return stream->WriteBytes(bytes, count, &written);
 }
 
 HRESULT MarkupSaxHandler::endDocument() {

@@ -52,6 +52,7 @@ class MarkupSaxHandler : public ComObject<ISAXContentHandler> {
 
  private:
   HRESULT Flush();
+  HRESULT Append(const BYTE* bytes, ULONG count, IPrintWriteStream* stream);
 
   IPrintWriteStream* lastStream_ = nullptr;  // not owned
   ULONG used_ = 0;

@@ -2,7 +2,6 @@
 #include "parts/markup_text.h"
 
 #include "core/com_bstr.h"
-#include "core/utf8_converter.h"
 #include "core/xd_exception.h"
 
 #include <string>
@@ -13,26 +12,20 @@ HRESULT WriteTextToStream(WideStringBuffer* text, IPrintWriteStream* stream) {
   if (!text || !stream) return E_POINTER;
   return CatchXD([&]() -> HRESULT {
     if (text->Length() == 0) return S_OK;
-    Utf8Converter converter(text);
-    const BYTE* bytes = nullptr;
-    ULONG count = 0;
-    HRESULT hr = converter.Convert(&bytes, &count);
-    if (FAILED(hr)) return hr;
-    ULONG written = 0;
-    return stream->WriteBytes(bytes, count, &written);
+    return WithUtf8(text, [&](const BYTE* bytes, ULONG count) {
+      ULONG written = 0;
+      return stream->WriteBytes(bytes, count, &written);
+    });
   });
 }
 
 HRESULT WriteTextToSequentialStream(WideStringBuffer* text, ISequentialStream* stream) {
   if (!text || !stream) return E_POINTER;
   return CatchXD([&]() -> HRESULT {
-    Utf8Converter converter(text);
-    const BYTE* bytes = nullptr;
-    ULONG count = 0;
-    HRESULT hr = converter.Convert(&bytes, &count);
-    if (FAILED(hr)) return hr;
-    ULONG written = 0;
-    return stream->Write(bytes, count, &written);
+    return WithUtf8(text, [&](const BYTE* bytes, ULONG count) {
+      ULONG written = 0;
+      return stream->Write(bytes, count, &written);
+    });
   });
 }
 

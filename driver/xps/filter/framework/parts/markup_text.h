@@ -4,12 +4,24 @@
 // text and write it with one call; the escapers make text safe between double quotes.
 #pragma once
 
+#include "core/utf8_converter.h"
 #include "core/wide_string_buffer.h"
 
 #include <win/com.h>
 #include <win/print_streams.h>
 
 namespace xpsfw {
+
+// Converts the text to UTF-8 and hands the bytes to write(bytes, count); the conversion's
+// failure (E_FAIL for an empty text) or write's result. Throws what the converter throws.
+template <typename Write>
+HRESULT WithUtf8(WideStringBuffer* text, Write&& write) {
+  Utf8Converter converter(text);
+  const BYTE* bytes = nullptr;
+  ULONG count = 0;
+  HRESULT hr = converter.Convert(&bytes, &count);
+  return FAILED(hr) ? hr : write(bytes, count);
+}
 
 // The text as UTF-8 in one WriteBytes call. E_POINTER for a null text or stream; an empty text
 // writes nothing (S_OK). The result is that of WriteBytes.

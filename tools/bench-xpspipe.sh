@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Benchmark of the XPS pipeline stand-in: xpspipe with no filter on a 500-page package against a
+# plain libzip re-pack of the same package (xpspipe_repack), and the peak memory of xpspipe at 50
+# and 500 pages. Figures are medians of a few runs, measured in one run of this script; the
+# ratio is what counts (machines are noisy). Not a test: nothing is asserted.
+#   tools/bench-xpspipe.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-3}
+bin=$build/bin
+for tool in gs /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "bench-xpspipe: $tool is missing (tools/setup.sh)"; exit 1; }
+done
+[ -x "$bin/xpspipe" ] && [ -x "$bin/xpspipe_repack" ] || { echo "bench-xpspipe: build $build first"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# N pages of text and vector art, two page sizes.
+make_package() {
+  local pages=$1 out=$2
+  cat > "$work/doc.ps" <<PS
+%!PS
+/Helvetica findfont 11 scalefont setfont
+1 1 $pages { /n exch def
+  << /PageSize n 2 mod 0 eq { [595 842] } { [612 792] } ifelse >> setpagedevice
+  0 1 2 { /l exch def 50 760 l 17 mul sub moveto (Line ) show l 10 string cvs show
+           ( of page ) show n 10 string cvs show ( - the quick brown fox jumps over the lazy dog.) show } for
+  0.2 0.4 0.8 setrgbcolor 300 80 60 0 360 arc fill 0 setgray
+  showpage } for
+PS
+  gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=xpswrite -o "$out" "$work/doc.ps"
+}
+
+# Runs a command N times; prints "median-seconds peak-kilobytes".
+measure() {
+  /usr/bin/python3 - "$runs" "$@" <<'PY'
+import resource, subprocess, sys, time
+runs = int(sys.argv[1]); cmd = sys.argv[2:]
+times, peak = [], 0
+for _ in range(runs):
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
+    _, status, usage = __import__("os").wait4(p.pid, 0)
+    times.append(time.perf_counter() - start)
+    if status != 0:
+        sys.exit("command failed: " + " ".join(cmd))
+    peak = max(peak, usage.ru_maxrss)
+times.sort()
+print("%.3f %d" % (times[len(times) // 2], peak))
+PY
+}
+
+make_package 50 "$work/p50.xps"
+make_package 500 "$work/p500.xps"
+read -r pipe500 mem500 < <(measure "$bin/xpspipe" "$work/p500.xps" "$work/out500.xps")
+read -r repack500 repackmem500 < <(measure "$bin/xpspipe_repack" "$work/p500.xps" "$work/repack500.xps")
+read -r pipe50 mem50 < <(measure "$bin/xpspipe" "$work/p50.xps" "$work/out50.xps")
+ratio=$(/usr/bin/python3 -c "print('%.2f' % ($pipe500 / $repack500))")
+size500=$(stat -c %s "$work/p500.xps")
+echo "package: 500 pages, $size500 bytes (xpswrite)"
+echo "xpspipe, no filter, 500 pages: ${pipe500} s, peak ${mem500} KB"
+echo "libzip re-pack, 500 pages:     ${repack500} s, peak ${repackmem500} KB"
+echo "time ratio xpspipe / re-pack:  ${ratio}"
+echo "xpspipe, no filter, 50 pages:  ${pipe50} s, peak ${mem50} KB"
