@@ -110,7 +110,67 @@ class RecordingConsumer final : public IXpsDocumentConsumer {
   }
 };
 
+// A neighbour handed out as a separate object that leads to the real one only through
+// QueryInterface, as a pipeline may hand out any interface of its object: the filter must use
+// the pointer the query returned.
+class Shell final : public IUnknown {
+ public:
+  explicit Shell(IUnknown* inner) : inner_(inner) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (IsEqualGUID(iid, IID_IUnknown)) {
+      *out = this;
+      AddRef();
+      return S_OK;
+    }
+    return inner_->QueryInterface(iid, out);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG left = --refs_;
+    if (left == 0) std::unique_ptr<Shell>(this);
+    return left;
+  }
+
+ private:
+  ~Shell() = default;
+  friend struct std::default_delete<Shell>;
+  IUnknown* inner_;
+  std::atomic<ULONG> refs_{1};
+};
+
+class ShellCommunicator final : public IInterFilterCommunicator {
+ public:
+  ShellCommunicator(IUnknown* reader, IUnknown* writer) : reader_(reader), writer_(writer) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    *out = IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IInterFilterCommunicator) ? this : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE RequestReader(void** reader) override {
+    *reader = new Shell(reader_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE RequestWriter(void** writer) override {
+    *writer = new Shell(writer_);
+    return S_OK;
+  }
+
+ private:
+  IUnknown* reader_;
+  IUnknown* writer_;
+};
+
 class DefaultFilter final : public xpsfw::XpsFilterBase {};
+
+win::ComPtr<IPrintReadStreamFactory> EmptyUserTicket() {
+  std::string ticket =
+      "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+      "version=\"1\"/>";
+  win::ComPtr<IPrintReadStreamFactory> factory;
+  factory.Attach(xpspipe::NewTicketFactory(std::make_shared<const std::vector<uint8_t>>(ticket.begin(), ticket.end())));
+  return factory;
+}
 
 TEST(PartDispatch, EachPartGoesToTheFirstKindItAnswers) {
   ListProvider provider({{"xps"},
@@ -124,12 +184,7 @@ TEST(PartDispatch, EachPartGoesToTheFirstKindItAnswers) {
   RecordingConsumer consumer;
   xpspipe::Communicator communicator(&provider, &consumer);
   xpspipe::PropertyBag bag;
-  std::string ticket =
-      "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-      "version=\"1\"/>";
-  win::ComPtr<IPrintReadStreamFactory> factory;
-  factory.Attach(xpspipe::NewTicketFactory(std::make_shared<const std::vector<uint8_t>>(ticket.begin(), ticket.end())));
-  bag.SetObject(u"PerUserPrintTicket", factory.Get());
+  bag.SetObject(u"PerUserPrintTicket", EmptyUserTicket().Get());
   bag.SetText(u"PrinterName", u"TX-63");
   xpspipe::ManagerControl control;
 
@@ -141,6 +196,21 @@ TEST(PartDispatch, EachPartGoesToTheFirstKindItAnswers) {
             (Calls{"xps", "sequence", "document", "page", "document", "sequence", "unknown", "page", "close"}));
   EXPECT_TRUE(control.Report().shutdownRequests.empty());
   EXPECT_EQ(control.Report().filterFinished, 1);
+}
+
+TEST(PartDispatch, NeighboursAreUsedThroughTheInterfacesTheirQueriesReturn) {
+  ListProvider provider({{"sequence"}, {"page"}});
+  RecordingConsumer consumer;
+  ShellCommunicator communicator(&provider, &consumer);
+  xpspipe::PropertyBag bag;
+  bag.SetObject(u"PerUserPrintTicket", EmptyUserTicket().Get());
+  bag.SetText(u"PrinterName", u"TX-63");
+  xpspipe::ManagerControl control;
+  DefaultFilter* filter = xpsfw::NewComObject<DefaultFilter>();
+  ASSERT_EQ(filter->InitializeFilter(&communicator, &bag, &control), S_OK);
+  EXPECT_EQ(filter->StartOperation(), S_OK);
+  filter->Release();
+  EXPECT_EQ(consumer.calls, (Calls{"sequence", "page", "close"}));
 }
 
 }  // namespace
