@@ -20,6 +20,7 @@
 
 #include <plat/testing.h>
 #include <win/memory.h>
+#include <win/module.h>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,25 @@ TEST(ModelDataLoad, SampleModelTemplate) {
   Mdl_ReleaseModelData();
   Msg_FreeBuffer();
   Vendor_SetBuiltInName();
+}
+
+// The built library as the driver's modules use it: its attach loads the sample model beside it,
+// and its exported reset hands out the model's device defaults.
+TEST(ModelDataLoad, ExportedResetOfTheBuiltLibrary) {
+  HMODULE module = LoadLibraryW(vpdtest::Wide(vpdtest::BinDir() / "VLDRPROC.DLL").c_str());
+  ASSERT_NE(nullptr, module);
+  auto reset = win::GetProc<int(WINAPI*)(BYTE*, void*, void*)>(module, "Prc_ResetDevDMode");
+  ASSERT_NE(nullptr, reset);
+  std::vector<BYTE> record(kDeviceDevmodeSize, 0xAB);
+  EXPECT_EQ(1, reset(record.data(), nullptr, nullptr));
+  EXPECT_EQ(0, reset(nullptr, nullptr, nullptr));
+  EXPECT_EQ(2u, Read(record.data(), 0, 4));
+  EXPECT_EQ(65534u, Read(record.data(), 12 + 4 * 11, 4));  // the cyan luminance
+  EXPECT_EQ(5u, Read(record.data(), 132 + 692, 4));        // the sample's five device options
+  EXPECT_EQ(2u, Read(record.data(), 132 + 696, 4));        // FinisherFS3
+  EXPECT_EQ(9u, Read(record.data(), 132 + 36, 2));         // tray 1: A4
+  EXPECT_EQ(0u, record[6808]);
+  FreeLibrary(module);
 }
 
 TEST(ModelDataLoad, MessagesFillTheirSlotsOnly) {
