@@ -76,6 +76,7 @@ bool WellFormed(const std::string& markup) {
   v.bstrVal = SysAllocString(wide.c_str());
   HRESULT hr = reader->parse(v);
   VariantClear(&v);
+  reader->putContentHandler(nullptr);
   return SUCCEEDED(hr);
 }
 
