@@ -43,6 +43,10 @@ PartRef Job::MakeStoredPart(const std::string& name, std::string* error) {
     *error = "part '" + name + "' is referenced but not in the package";
     return nullptr;
   }
+  if (!IsValidPartName(stored->name)) {
+    *error = "zip item '" + stored->name.substr(1) + "' is not a valid part name";
+    return nullptr;
+  }
   std::string type = ContentTypeOf(stored->name);
   auto record = std::make_shared<PartRecord>(stored->name, KindFromContentType(type), type);
   record->content.stored = stored;
