@@ -121,6 +121,27 @@ TEST_F(Queue, ExcelJobCtrlIsAFourByteDword) {
   EXPECT_EQ(1u, Env_IsExcelJobCtrl(&model, printer_, u"Another vendor"));
 }
 
+// A connection name "\\server\queue" gives the key part without the leading backslashes.
+TEST(ExcelJobCtrl, ConnectionNameWithoutLeadingBackslashes) {
+  plat::testing::ScopedTempRoot root;
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = const_cast<LPWSTR>(u"\\\\print01\\TX-63 Office");
+  info.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
+  info.pPortName = const_cast<LPWSTR>(u"IP_192.0.2.10");
+  HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(nullptr, printer) << GetLastError();
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\V\\TX-63Series\\print01\\TX-63 Office", 0,
+                                           nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  const DWORD zero = 0;
+  RegSetValueExW(key, u"ExcelJobCtrl", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), 4);
+  RegCloseKey(key);
+  ModelInfo model{};
+  model.ExcelJobCtrl = 1;
+  EXPECT_EQ(0u, Env_IsExcelJobCtrl(&model, printer, u"V"));
+  ClosePrinter(printer);
+}
+
 TEST_F(Queue, SecurePrintFixedByTheQueue) {
   ModelInfo model{};
   model.FixSecurePrint = 1;
