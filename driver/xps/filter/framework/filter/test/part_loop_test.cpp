@@ -6,8 +6,11 @@
 
 #include "xpspipe/pipeline.h"
 
+#include <plat/registry_testing.h>
 #include <plat/testing.h>
 #include <win/com.h>
+#include <win/error.h>
+#include <win/spooler.h>
 
 #include "filter_test_support.h"
 
@@ -66,6 +69,7 @@ struct PolicyRow {
   unsigned failTicketRead = 0;  // n-th ticket read fails with ticketFailure
   HRESULT ticketFailure = S_OK;
   size_t shutdownAfterParts = 0;
+  bool withQueue = false;  // the job's queue exists, so the pipeline hands over its printer handle
   // What the filter does.
   HRESULT startResult;
   std::vector<HRESULT> shutdownRequests;
@@ -79,6 +83,16 @@ class ErrorPolicy : public ::testing::TestWithParam<PolicyRow> {};
 TEST_P(ErrorPolicy, Row) {
   const PolicyRow& row = GetParam();
   plat::testing::ScopedSetting winver("WINVER", row.winver);
+  plat::testing::ScopedTempRoot root;
+  if (row.withQueue) {
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = const_cast<LPWSTR>(u"xpspipe");
+    info.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
+    info.pPortName = const_cast<LPWSTR>(u"IP_127.0.0.1");
+    HANDLE queue = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(queue, nullptr);
+    ClosePrinter(queue);
+  }
   std::string input = xpspipe::testing::WritePackage("policy.xps", xpspipe::testing::TwoPagePackage());
   RunOptions options = PassOptions(input);
   options.withoutUserTicket = row.withoutUserTicket;
@@ -123,6 +137,13 @@ const PolicyRow kRows[] = {
     {.what = "a hook fails, 6.0 without a service pack (deletion fails)", .winver = kNoServicePack,
      .failTicketRead = 2, .ticketFailure = E_FAIL, .startResult = kNotFound, .shutdownRequests = {kNotFound},
      .partsTaken = 3},
+#ifndef JOB_CONTROL_DELETE
+    // The spooler stand-in has no job control yet: the impersonated deletion is refused.
+    {.what = "a hook fails, 6.0 without a service pack, the queue's handle at hand", .winver = kNoServicePack,
+     .failTicketRead = 2, .ticketFailure = E_FAIL, .withQueue = true,
+     .startResult = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED),
+     .shutdownRequests = {HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)}, .partsTaken = 3},
+#endif
     {.what = "ShutdownOperation from the control thread mid-loop", .winver = kNoServicePack,
      .shutdownAfterParts = 2, .startResult = S_OK, .shutdownRequests = {}, .partsTaken = 3},
 };
