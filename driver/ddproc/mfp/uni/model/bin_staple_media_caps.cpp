@@ -47,9 +47,11 @@ void AskUiModuleForSuffix() {
   if (!g_uiModule) return;
   if (auto fn = win::GetProc<GetSide2StringFn>(g_uiModule, "GetCustomMediaSide2String")) {
     WCHAR suffix[kSide2SuffixChars] = {};
-    fn(suffix, kSide2SuffixChars);
-    suffix[kSide2SuffixChars - 1] = 0;
-    win::StrCopy(g_side2Suffix, kSide2SuffixChars, suffix);
+    // A call that fails leaves the built-in suffix.
+    if (fn(suffix, kSide2SuffixChars)) {
+      suffix[kSide2SuffixChars - 1] = 0;
+      win::StrCopy(g_side2Suffix, kSide2SuffixChars, suffix);
+    }
   }
 }
 
