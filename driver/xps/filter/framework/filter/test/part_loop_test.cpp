@@ -70,6 +70,7 @@ struct PolicyRow {
   HRESULT ticketFailure = S_OK;
   size_t shutdownAfterParts = 0;
   bool withQueue = false;  // the job's queue exists, so the pipeline hands over its printer handle
+  const char* jobTicket = nullptr;  // replaces the sequence's ticket part
   // What the filter does.
   HRESULT startResult;
   std::vector<HRESULT> shutdownRequests;
@@ -93,7 +94,10 @@ TEST_P(ErrorPolicy, Row) {
     ASSERT_NE(queue, nullptr);
     ClosePrinter(queue);
   }
-  std::string input = xpspipe::testing::WritePackage("policy.xps", xpspipe::testing::TwoPagePackage());
+  xpspipe::testing::Items items = xpspipe::testing::TwoPagePackage();
+  for (auto& [name, bytes] : items)
+    if (row.jobTicket && name == "Metadata/Job_PT.xml") bytes = row.jobTicket;
+  std::string input = xpspipe::testing::WritePackage("policy.xps", items);
   RunOptions options = PassOptions(input);
   options.withoutUserTicket = row.withoutUserTicket;
   options.neighboursWithoutInterfaces = row.neighboursWithoutInterfaces;
@@ -137,6 +141,9 @@ const PolicyRow kRows[] = {
     {.what = "a hook fails, 6.0 without a service pack (deletion fails)", .winver = kNoServicePack,
      .failTicketRead = 2, .ticketFailure = E_FAIL, .startResult = kNotFound, .shutdownRequests = {kNotFound},
      .partsTaken = 3},
+    {.what = "a sequence ticket that does not parse", .winver = kServicePack1,
+     .jobTicket = "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\">",
+     .startResult = E_FAIL, .shutdownRequests = {E_FAIL}, .partsTaken = 2},
 #ifndef JOB_CONTROL_DELETE
     // The spooler stand-in has no job control yet: the impersonated deletion is refused.
     {.what = "a hook fails, 6.0 without a service pack, the queue's handle at hand", .winver = kNoServicePack,
