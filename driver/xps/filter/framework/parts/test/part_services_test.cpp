@@ -18,6 +18,7 @@
 #include "parts/read_only_stream_adapter.h"
 #include "parts/sequential_stream_adapter.h"
 
+#include <plat/com_testing.h>
 #include <win/comptr.h>
 #include <win/msxml_sax.h>
 #include <win/text.h>
@@ -77,6 +78,11 @@ TEST(StreamAdapters, ReadOnlyAdapterStatsOnceAndReadsNothingForZero) {
   EXPECT_EQ(st.pwcsName, nullptr);
   EXPECT_EQ(stream.seeks, 3);  // measured once
   EXPECT_EQ(stream.pos, 123u);
+  plat::testing::FailComAllocation(1);  // the name's block: the rest is still filled in
+  EXPECT_EQ(adapter->Stat(&st, STATFLAG_DEFAULT), E_OUTOFMEMORY);
+  EXPECT_EQ(st.pwcsName, nullptr);
+  EXPECT_EQ(st.cbSize.QuadPart, 5000u);
+  EXPECT_EQ(st.grfMode, 0x20u);
   char buffer[4];
   ULONG read = 77;
   EXPECT_EQ(adapter->Read(buffer, 0, &read), S_OK);
