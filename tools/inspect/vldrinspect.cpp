@@ -4,10 +4,18 @@
 // with the library's own model-data reader, the sections of the VLDRPROC.VPD beside it. Then it
 // unloads the library and checks that everything went with it.
 //
-//   vldrinspect [FOLDER]     (default: the folder of this program)
+// With a queue it also reports what the driver's modules see of that queue through the library's
+// exports: every device capability, the default DEVMODE and the merge of a public DEVMODE made
+// from the options (--json: that report alone, as one JSON object).
 //
-// Exit status 0 when the library loaded and unloaded cleanly.
+//   vldrinspect [FOLDER] [--queue NAME] [--paper NAME|CODE] [--orientation portrait|landscape]
+//               [--duplex none|long|short] [--json]
+//   (FOLDER defaults to the folder of this program; the merge options and --json name the
+//   sample queue "TX-63" unless --queue names another)
+//
+// Exit status 0 when the library loaded and unloaded cleanly (and the queue report succeeded).
 #include "model_summary.h"
+#include "queue_capabilities.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
 
@@ -64,9 +72,31 @@ void ListSections(const std::u16string& path) {
 
 int main(int argc, char** argv) {
   std::u16string folder;
-  if (argc > 1) {
-    folder = win::Utf8ToUtf16(argv[1]);
-  } else {
+  QueueRequest request;
+  bool queueReport = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
+                       : arg == "--duplex" ? &request.duplex : nullptr;
+    if (arg == "--json") {
+      request.json = queueReport = true;
+    } else if (arg == "--queue" || value) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
+        return 2;
+      }
+      if (value) *value = argv[++i];
+      else request.queue = win::Utf8ToUtf16(argv[++i]);
+      queueReport = true;
+    } else if (folder.empty() && arg.rfind("--", 0) != 0) {
+      folder = win::Utf8ToUtf16(arg);
+    } else {
+      std::fprintf(stderr, "vldrinspect: unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (queueReport && request.queue.empty()) request.queue = u"TX-63";
+  if (folder.empty()) {
     WCHAR program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     folder = program;
@@ -80,6 +110,16 @@ int main(int argc, char** argv) {
   const std::u16string mods = Join(folder, u"VLDRMODS.DLL");
   const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
 
+  if (request.json) {
+    HMODULE module = LoadLibraryW(proc.c_str());
+    if (!module) {
+      std::fprintf(stderr, "vldrinspect: %s could not be loaded\n", Narrow(proc).c_str());
+      return 1;
+    }
+    const int status = PrintQueueCapabilities(module, request);
+    FreeLibrary(module);
+    return status;
+  }
   const size_t blocksBefore = win::LiveBlockCount();
   const uint64_t bytesBefore = win::LiveBlockBytes();
   HMODULE module = LoadLibraryW(proc.c_str());
@@ -100,10 +140,12 @@ int main(int argc, char** argv) {
   ListSections(Join(folder, u"VLDRPROC.VPD"));
   PrintModelSummary(Join(folder, u"VLDRPROC.VPD"));
   PrintDevmodeSummary(Join(folder, u"VLDRPROC.VPD"));
+  const int queueStatus = queueReport ? PrintQueueCapabilities(module, request) : 0;
 
   FreeLibrary(module);
   bool clean = !GetModuleHandleW(proc.c_str()) && !GetModuleHandleW(mods.c_str()) && !GetModuleHandleW(modr.c_str()) &&
                win::LiveBlockCount() == blocksBefore;
   std::printf("after detach: %s\n", clean ? "library, resource modules and memory released" : "SOMETHING LEFT BEHIND");
+  if (queueStatus) return queueStatus;
   return clean && setChildInfo ? 0 : 1;
 }

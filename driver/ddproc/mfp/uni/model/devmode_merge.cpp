@@ -145,11 +145,10 @@ void MergeColor(const ModelInfo& model, const DEVMODEW& app, BYTE* dm) {
 }
 
 bool IsSpreadsheetDocument(const ModelInfo& model, const BYTE* dm, HANDLE printer) {
-  const bool jobControl = printer ? Env_IsExcelJobCtrl(&model, printer, VendorDisplayName) != 0 : model.ExcelJobCtrl != 0;
-  if (!jobControl) return false;
   WCHAR name[kSpreadsheetNameChars + 1] = {};
   Pdm_GetWideText(dm, kApplicationName, name, kSpreadsheetNameChars + 1);
-  return win::StrEqualNoCase(name, u"EXCEL.EXE");
+  if (!win::StrEqualNoCase(name, u"EXCEL.EXE")) return false;
+  return printer ? Env_IsExcelJobCtrl(&model, printer, VendorDisplayName) != 0 : model.ExcelJobCtrl != 0;
 }
 
 void MergeDuplex(const ModelInfo& model, const DEVMODEW& app, BYTE* dm, bool spreadsheet) {
@@ -186,10 +185,8 @@ extern "C" VLDR_EXPORT void WINAPI Prc_MergeDMode(DEVMODEW* driverPublic, BYTE* 
 
   if ((fields & DM_ORIENTATION) && (app->dmOrientation == DMORIENT_PORTRAIT || app->dmOrientation == DMORIENT_LANDSCAPE))
     Pdm_Set(dm, kOrientation, static_cast<BYTE>(app->dmOrientation));
-  if (fields & DM_PAPERSIZE) {
-    const PaperList papers(&model, dm, ownSettings, queue.get());
-    MergePaper(model, *app, dm, papers);
-  }
+  const PaperList papers(&model, dm, ownSettings, queue.get());
+  if (fields & DM_PAPERSIZE) MergePaper(model, *app, dm, papers);
   if (fields & DM_MEDIATYPE) MergeMediaType(model, *app, dm);
   if (fields & DM_COPIES) {
     const LONG maximum = std::max<LONG>(1, model.CopiesMax);
@@ -202,5 +199,5 @@ extern "C" VLDR_EXPORT void WINAPI Prc_MergeDMode(DEVMODEW* driverPublic, BYTE* 
   if ((fields & DM_COLLATE) && (app->dmCollate == DMCOLLATE_FALSE || app->dmCollate == DMCOLLATE_TRUE))
     driverPublic->dmCollate = app->dmCollate;
   Lay_NormaliseAll(model, dm);
-  Prc_UpdateCmnDModeArea(driverPublic, dm, ownSettings, passed, printerName);
+  Dm_UpdatePublicArea(driverPublic, dm, papers, queue.get(), printerName);
 }

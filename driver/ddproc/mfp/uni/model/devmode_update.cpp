@@ -115,6 +115,14 @@ extern "C" VLDR_EXPORT LONG WINAPI Prc_ResetDocDMode(DEVMODEW* publicDm, BYTE* p
 extern "C" VLDR_EXPORT void WINAPI Prc_UpdateCmnDModeArea(DEVMODEW* pub, const BYTE* dm, const BYTE* settings,
                                                           void*, const WCHAR* printerName) {
   if (!pub || !dm || !g_ModelInfo) return;
+  const QueueHandle queue(dm, printerName);
+  const PaperList papers(g_ModelInfo, dm, settings, queue.get());
+  Dm_UpdatePublicArea(pub, dm, papers, queue.get(), printerName);
+}
+
+void Dm_UpdatePublicArea(DEVMODEW* pub, const BYTE* dm, const PaperList& papers, HANDLE queue,
+                         const WCHAR* printerName) {
+  if (!pub || !dm || !g_ModelInfo) return;
   const ModelInfo& model = *g_ModelInfo;
   if (printerName) {
     WCHAR name[kPrinterNameMax + 1];
@@ -122,8 +130,6 @@ extern "C" VLDR_EXPORT void WINAPI Prc_UpdateCmnDModeArea(DEVMODEW* pub, const B
     name[kPrinterNameMax] = 0;
     Str_CopyWide(pub->dmDeviceName, name, CCHDEVICENAME, 0);
   }
-  const QueueHandle queue(dm, printerName);
-  const PaperList papers(&model, dm, settings, queue.get());
   const LONG index = papers.IndexFromCode(Pdm_Get(dm, kPaperCode));
   pub->dmOrientation = Pdm_Get(dm, kOrientation);
   pub->dmPaperSize = static_cast<SHORT>(Pdm_Get(dm, kPaperCode));
@@ -136,7 +142,7 @@ extern "C" VLDR_EXPORT void WINAPI Prc_UpdateCmnDModeArea(DEVMODEW* pub, const B
   else if (model.DevInfo.dmColor == 3 && model.SelectColorUI != 0)
     pub->dmColor = Pdm_Get(dm, kSelectColor) == 1 ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
   else pub->dmColor = DMCOLOR_COLOR;
-  const bool spreadsheet = Env_IsSpreadsheetProcess() && ExcelJobCtrlOn(model, queue.get());
+  const bool spreadsheet = Env_IsSpreadsheetProcess() && ExcelJobCtrlOn(model, queue);
   if (!spreadsheet) pub->dmDuplex = Lay_PublicDuplex(model, dm, pub->dmDuplex);
   pub->dmYResolution = static_cast<SHORT>(Pdm_Get(dm, kResolutionY));
   const BYTE fonts = Pdm_Get(dm, kFontSubstitute);

@@ -21,6 +21,12 @@ VLDR_EXPORT void WINAPI Prc_UpdateCmnDModeArea(DEVMODEW* publicDm, const BYTE* p
 VLDR_EXPORT LONG WINAPI Prc_GetDefaultInPaperKey(char* buffer, DWORD size, void* modelDataFile);
 }
 
+class PaperList;
+// The public-area update with the queue's handle (or null) and paper list already at hand (the
+// merge passes its own, so one call reads the queue once).
+void Dm_UpdatePublicArea(DEVMODEW* publicDm, const BYTE* privateDm, const PaperList& papers, HANDLE queue,
+                         const WCHAR* printerName);
+
 // 1 when the calling process's main module is named EXCEL.EXE (without regard to case).
 BOOL Env_IsSpreadsheetProcess();
 // The template takes the paper of the user's country from the model data beside the library.
