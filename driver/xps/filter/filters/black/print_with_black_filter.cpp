@@ -15,12 +15,12 @@ constexpr char16_t kStem[] = u"Black";
 PrintWithBlackFilter::~PrintWithBlackFilter() = default;
 
 HRESULT PrintWithBlackFilter::ReadSettings() {
-  IXMLDOMDocument2* ticket = nullptr;
-  HRESULT hr = ticketLevels_.GetTicket(kJobScope, &ticket);
+  win::ComPtr<IXMLDOMDocument2> ticket;
+  HRESULT hr = ticketLevels_.GetTicket(kJobScope, ticket.Put());
   if (FAILED(hr)) return hr;
   xpsfw::ComBstr capability;
   {
-    xpsfw::PrintTicketReader reader(ticket);
+    xpsfw::PrintTicketReader reader(ticket.Get());
     hr = reader.GetPrintWithBlackCapability(&capability);
   }
   if (FAILED(hr)) {
@@ -32,7 +32,7 @@ HRESULT PrintWithBlackFilter::ReadSettings() {
     settings_.enabled = 0;
     return S_OK;
   }
-  PrintWithBlackTicketReader reader(ticket);
+  PrintWithBlackTicketReader reader(ticket.Get());
   return reader.GetPrintWithBlackSettings(&settings_);
 }
 
@@ -53,8 +53,9 @@ HRESULT PrintWithBlackFilter::ProcessFixedPage(IFixedPage* page) {
   return AtComBoundary([&]() -> HRESULT {
     if (settings_.enabled == 1 && (settings_.target == kTargetText || settings_.target == kTargetTextAndGraphics)) {
       HRESULT hr = ticketLevels_.ProcessPageTicket(page);
-      IXMLDOMDocument2* ticket = nullptr;
-      if (SUCCEEDED(hr)) hr = ticketLevels_.GetTicket(kPageScope, &ticket);
+      // The page ticket changes nothing: the settings are the job's.
+      win::ComPtr<IXMLDOMDocument2> ticket;
+      if (SUCCEEDED(hr)) hr = ticketLevels_.GetTicket(kPageScope, ticket.Put());
       if (FAILED(hr)) return hr;
       if (!recolorer_)
         recolorer_ = std::make_unique<PageRecolorer>(kStem, &partCache_, consumer_.Get(), settings_.enabled,
