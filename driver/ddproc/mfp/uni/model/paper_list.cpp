@@ -127,24 +127,37 @@ BOOL Ppr_IsUsableForm(const ModelInfo& model, const BYTE* customPaper, const FOR
   return 1;
 }
 
+void PaperList::AddRecords() {
+  for (DWORD i = 0; const PaperRecord* r = PaperAt(*model_, i); ++i)
+    entries_.push_back({r->head.value, r, RecordName(*r), static_cast<LONG>(r->width), static_cast<LONG>(r->length)});
+  records_ = static_cast<LONG>(entries_.size());
+}
+
+void PaperList::AddUserPapers(const BYTE* custom) {
+  for (size_t r = 0; custom && r < Ppr_CustomPaperCount(custom); ++r) {
+    const BYTE* rec = CustomRecord(custom, r);
+    entries_.push_back({ReadI16(rec + kCustomPaperCodeAt), nullptr, CustomName(rec),
+                        ThousandthsToTenths(ReadI32(rec + kCustomPaperWidthAt)),
+                        ThousandthsToTenths(ReadI32(rec + kCustomPaperLengthAt))});
+  }
+  customCount_ = static_cast<LONG>(entries_.size()) - records_;
+}
+
+PaperList::PaperList(const ModelInfo* model, const BYTE* privateDm, const BYTE* customPaper)
+    : model_(model), privateDevmode_(privateDm) {
+  if (!model) return;
+  AddRecords();
+  AddUserPapers(customPaper);
+}
+
 PaperList::PaperList(const ModelInfo* model, const BYTE* privateDm, const BYTE* settings, HANDLE printer)
     : model_(model), privateDevmode_(privateDm) {
   if (!model) return;
-  for (DWORD i = 0; const PaperRecord* r = PaperAt(*model, i); ++i)
-    entries_.push_back({r->head.value, r, RecordName(*r), static_cast<LONG>(r->width), static_cast<LONG>(r->length)});
-  records_ = static_cast<LONG>(entries_.size());
+  AddRecords();
   const HANDLE handle = ResolveHandle(privateDm, printer);
   BYTE custom[kCustomPaperDataSize];
   const bool haveCustom = Ppr_ReadCustomPaperData(handle, custom);
-  if (haveCustom) {
-    for (size_t r = 0; r < Ppr_CustomPaperCount(custom); ++r) {
-      const BYTE* rec = CustomRecord(custom, r);
-      entries_.push_back({ReadI16(rec + kCustomPaperCodeAt), nullptr, CustomName(rec),
-                          ThousandthsToTenths(ReadI32(rec + kCustomPaperWidthAt)),
-                          ThousandthsToTenths(ReadI32(rec + kCustomPaperLengthAt))});
-    }
-  }
-  customCount_ = static_cast<LONG>(entries_.size()) - records_;
+  AddUserPapers(haveCustom ? custom : nullptr);
   const bool formsCount = settings && Pdm_Get(settings, dset::kServerForms) != 0 && handle;
   if (!formsCount) return;
   DWORD count = 0;

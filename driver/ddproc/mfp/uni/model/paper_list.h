@@ -59,6 +59,9 @@ class PaperList {
   // `settings` is a DeviceSettings record or null (null: no server forms); `printer` 0 takes the
   // handle kept in the private DEVMODE.
   PaperList(const ModelInfo* model, const BYTE* privateDevmode, const BYTE* settings, HANDLE printer);
+  // The list of the records and the user papers of a given "CustomPaperData" image (902 bytes, or
+  // null for none), without a queue: for callers that hold the value already.
+  PaperList(const ModelInfo* model, const BYTE* privateDevmode, const BYTE* customPaper);
 
   LONG Count() const { return static_cast<LONG>(entries_.size()); }
   LONG RecordCount() const { return records_; }
@@ -70,6 +73,9 @@ class PaperList {
   const PaperEntry* At(LONG index) const;
 
  private:
+  void AddRecords();
+  void AddUserPapers(const BYTE* customPaper);
+
   const ModelInfo* model_;
   const BYTE* privateDevmode_;
   LONG records_ = 0;
