@@ -4,6 +4,8 @@
 // resource modules and the model data.
 #include "module_attach.h"
 
+#include "bin_staple_media_caps.h"
+
 #include "device_startup_stubs.h"
 #include "message_buffer.h"
 #include "model_data_loader.h"
@@ -61,6 +63,7 @@ BOOL Mod_AttachDetach(HINSTANCE instance, DWORD reason, LPVOID) {
       Mdl_LoadModelData(instance);
       break;
     case DLL_PROCESS_DETACH:
+      Media_ReleaseUiModule();  // loaded on first use after attach
       FreeModule(Mod_GetDialogModule, Mod_SetDialogModule);
       FreeModule(Mod_GetAnimationModule, Mod_SetAnimationModule);
       Mdl_ReleaseModelData();
