@@ -32,26 +32,32 @@ class NoConsumer final : public IXpsDocumentConsumer {
 
 constexpr char16_t kPage[] = u"/Documents/1/Pages/1.fpage";
 
-// Parses markup through a handler for the target; the output, or "FAILED" with the code.
-std::string Recolor(const std::string& markup, LONG target, PageRecolorer* recolorer = nullptr) {
-  NoConsumer consumer;
-  xpsfw::PartCache cache;
-  PageRecolorer own(u"Black", &cache, &consumer, 1, target);
-  if (!recolorer) recolorer = &own;
-  xpsfw::test::FakeWriteStream out;
+// Parses the text with the layer's SAX reader into a recolouring handler writing to out.
+HRESULT Parse(const std::string& markup, PageRecolorer* recolorer, xpsfw::test::FakeWriteStream* out) {
   win::ComPtr<ISAXContentHandler> handler;
-  handler.Attach(xpsfw::NewComObject<RecolorSaxHandler>(&out, recolorer, kPage));
+  handler.Attach(xpsfw::NewComObject<RecolorSaxHandler>(out, recolorer, kPage));
   win::ComPtr<ISAXXMLReader> reader;
-  EXPECT_EQ(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid()), S_OK);
+  HRESULT hr = CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid());
+  if (FAILED(hr)) return hr;
   reader->putContentHandler(handler.Get());
   std::u16string wide = win::Utf8ToUtf16(markup);
   VARIANT v;
   VariantInit(&v);
   v.vt = VT_BSTR;
   v.bstrVal = SysAllocString(wide.c_str());
-  HRESULT hr = reader->parse(v);
+  hr = reader->parse(v);
   VariantClear(&v);
   reader->putContentHandler(nullptr);
+  return hr;
+}
+
+// Recolours markup for the target; the output after the XML declaration, or "FAILED" with the code.
+std::string Recolor(const std::string& markup, LONG target, PageRecolorer* recolorer = nullptr) {
+  NoConsumer consumer;
+  xpsfw::PartCache cache;
+  PageRecolorer own(u"Black", &cache, &consumer, 1, target);
+  xpsfw::test::FakeWriteStream out;
+  HRESULT hr = Parse(markup, recolorer ? recolorer : &own, &out);
   if (FAILED(hr)) return "FAILED " + std::to_string(hr);
   const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
   EXPECT_EQ(out.data.compare(0, declaration.size(), declaration), 0);
@@ -60,24 +66,11 @@ std::string Recolor(const std::string& markup, LONG target, PageRecolorer* recol
 
 // Whether the layer's reader takes the text as well-formed XML.
 bool WellFormed(const std::string& markup) {
-  win::ComPtr<ISAXXMLReader> reader;
-  CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid());
   NoConsumer consumer;
   xpsfw::PartCache cache;
   PageRecolorer recolorer(u"Black", &cache, &consumer, 1, kTargetText);
   xpsfw::test::FakeWriteStream sink;
-  win::ComPtr<ISAXContentHandler> handler;
-  handler.Attach(xpsfw::NewComObject<RecolorSaxHandler>(&sink, &recolorer, kPage));
-  reader->putContentHandler(handler.Get());
-  std::u16string wide = win::Utf8ToUtf16(markup);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(wide.c_str());
-  HRESULT hr = reader->parse(v);
-  VariantClear(&v);
-  reader->putContentHandler(nullptr);
-  return SUCCEEDED(hr);
+  return SUCCEEDED(Parse(markup, &recolorer, &sink));
 }
 
 struct HandlerCase {
