@@ -1,6 +1,8 @@
 // Queue handles and queue information: OpenPrinterW, ClosePrinter, GetPrinterW, EnumPrintersW,
 // AddPrinterW, DeletePrinter and GetPrinterDriverW.
+#include "caller_text.h"
 #include "info_packer.h"
+#include "job_store.h"
 #include "printer_handle.h"
 #include "queue_store.h"
 
@@ -54,16 +56,6 @@ DWORD Grant(bool server, const PRINTER_DEFAULTSW* defaults) {
 BOOL Fail(DWORD code) {
   SetLastError(code);
   return FALSE;
-}
-
-// A caller's text, at most max characters; false when longer.
-bool TakeText(LPCWSTR p, size_t max, std::u16string* out) {
-  out->clear();
-  if (!p) return true;
-  const size_t n = win::StrLenBounded(p, max + 1);
-  if (n > max) return false;
-  out->assign(p, n);
-  return true;
 }
 
 DWORD Attributes(const Queue& q) {
@@ -157,7 +149,9 @@ BOOL WINAPI OpenPrinterW(LPCWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW
 }
 
 BOOL WINAPI ClosePrinter(HANDLE printer) {
-  if (!FindHandle(printer)) return FALSE;
+  auto h = FindHandle(printer);
+  if (!h) return FALSE;
+  EndOpenDocument(*h);
   if (!plat::CloseKernelHandle(printer)) return Fail(ERROR_INVALID_HANDLE);
   return TRUE;
 }
@@ -225,6 +219,10 @@ BOOL WINAPI DeletePrinter(HANDLE printer) {
   auto h = FindQueueHandle(printer);
   if (!h) return FALSE;
   if (!(h->access & kDelete)) return Fail(ERROR_ACCESS_DENIED);
+  // The queue's jobs go with it (their keys with the queue's key; their spool files here).
+  std::vector<Job> jobs;
+  if (ListJobs(h->name, &jobs) == ERROR_SUCCESS)
+    for (const Job& job : jobs) RemoveJob(job);
   if (DWORD rc = DeleteQueue(h->name); rc != ERROR_SUCCESS) return Fail(rc);
   return TRUE;
 }

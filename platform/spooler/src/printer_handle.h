@@ -7,6 +7,7 @@
 #include <win/types.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace plat::spool {
@@ -16,6 +17,11 @@ struct PrinterHandle : KernelObject {
   bool server = false;
   std::u16string name;  // the queue's name as stored
   DWORD access = 0;
+  // The document started on this handle (job 0: none), guarded by docMutex.
+  std::mutex docMutex;
+  DWORD docJob = 0;
+  std::string docFile;  // native path of the job's spool file
+  DWORD docPages = 0;
 };
 
 // The object of an open handle, or null with ERROR_INVALID_HANDLE set.
@@ -24,5 +30,7 @@ std::shared_ptr<PrinterHandle> FindHandle(HANDLE printer);
 std::shared_ptr<PrinterHandle> FindQueueHandle(HANDLE printer);
 // True when the handle may change what it opened (settings, data, forms).
 bool MayAdminister(const PrinterHandle& h);
+// Ends the document open on the handle, if any (as EndDocPrinter does).
+void EndOpenDocument(PrinterHandle& h);
 
 }  // namespace plat::spool

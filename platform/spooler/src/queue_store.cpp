@@ -152,6 +152,8 @@ DWORD DeleteQueue(const std::u16string& name) {
   return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
 }
 
+std::u16string QueueKeyPath(const std::u16string& name) { return QueuePath(KeyNameOf(name)); }
+
 DWORD OpenDataKey(const std::u16string& name, bool create, REGSAM access, RegKey* key) {
   Queue q;
   DWORD rc = ReadQueue(name, &q);

@@ -38,5 +38,7 @@ DWORD AddQueue(const Queue& queue);
 DWORD DeleteQueue(const std::u16string& name);
 // The queue's printer data key (created when asked).
 DWORD OpenDataKey(const std::u16string& name, bool create, REGSAM access, RegKey* key);
+// The registry path (in the machine hive) of a valid queue name's key.
+std::u16string QueueKeyPath(const std::u16string& name);
 
 }  // namespace plat::spool

@@ -10,6 +10,8 @@ int QueueAdd(const CommandLine& line);
 int QueueList(const CommandLine& line);
 int QueueShow(const CommandLine& line);
 int QueueRemove(const CommandLine& line);
+int QueueJobs(const CommandLine& line);
+int JobDelete(const CommandLine& line);
 int DataSet(const CommandLine& line);
 int DataGet(const CommandLine& line);
 int DataDelete(const CommandLine& line);

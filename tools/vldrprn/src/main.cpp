@@ -1,4 +1,4 @@
-// vldrprn: print queues, their printer data and registry values of this machine, for a person
+// vldrprn: print queues, their jobs and printer data and registry values of this machine, for a person
 // setting up or looking into the print system. The state lives under the layer's root folder
 // (VLDR_ROOT, else the user's state folder).
 #include "commands.h"
@@ -28,6 +28,8 @@ const Command kCommands[] = {
     {"queue", "list", vldrprn::QueueList, {}, "queue list"},
     {"queue", "show", vldrprn::QueueShow, {}, "queue show QUEUE"},
     {"queue", "remove", vldrprn::QueueRemove, {}, "queue remove QUEUE"},
+    {"queue", "jobs", vldrprn::QueueJobs, {}, "queue jobs QUEUE"},
+    {"queue", "job-delete", vldrprn::JobDelete, {}, "queue job-delete QUEUE ID"},
     {"data", "set", vldrprn::DataSet, {"file"}, "data set QUEUE VALUE TYPE DATA | --file PATH"},
     {"data", "get", vldrprn::DataGet, {}, "data get QUEUE VALUE"},
     {"data", "delete", vldrprn::DataDelete, {}, "data delete QUEUE VALUE"},

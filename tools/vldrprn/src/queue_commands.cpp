@@ -1,4 +1,4 @@
-// Queue and printer data commands, through the spooler's own calls.
+// Queue, print job and printer data commands, through the spooler's own calls.
 #include "commands.h"
 #include "messages.h"
 #include "typed_value.h"
@@ -144,6 +144,47 @@ int QueueRemove(const CommandLine& line) {
   if (!p.Open(line.words[0], PRINTER_ALL_ACCESS, &exit)) return exit;
   if (!DeletePrinter(p.get())) return Fail("cannot remove queue " + Quoted(line.words[0]), GetLastError());
   std::cout << "removed queue " << Quoted(line.words[0]) << "\n";
+  return 0;
+}
+
+int QueueJobs(const CommandLine& line) {
+  if (line.words.size() != 1) return Usage("queue jobs takes one queue name");
+  int exit = 0;
+  Printer p;
+  if (!p.Open(line.words[0], PRINTER_ACCESS_USE, &exit)) return exit;
+  DWORD needed = 0, returned = 0;
+  std::vector<BYTE> buf;
+  while (!EnumJobsW(p.get(), 0, 0xFFFFFFFFu, 1, buf.empty() ? nullptr : buf.data(), static_cast<DWORD>(buf.size()),
+                    &needed, &returned)) {
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buf.size())
+      return Fail("cannot list the jobs of " + Quoted(line.words[0]), GetLastError());
+    buf.resize(needed);
+  }
+  auto* info = reinterpret_cast<JOB_INFO_1W*>(buf.data());
+  for (DWORD i = 0; i < returned; ++i) {
+    const SYSTEMTIME& t = info[i].Submitted;
+    char when[32];
+    win::FormatA(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                 t.wSecond);
+    std::cout << info[i].JobId << "\t" << Utf8(info[i].pUserName) << "\t" << Utf8(info[i].pDocument) << "\t"
+              << ((info[i].Status & JOB_STATUS_SPOOLING) ? "spooling" : "spooled") << "\t" << info[i].TotalPages
+              << " pages\t" << when << " UTC\n";
+  }
+  return 0;
+}
+
+int JobDelete(const CommandLine& line) {
+  if (line.words.size() != 2) return Usage("queue job-delete takes QUEUE ID");
+  const std::string& digits = line.words[1];
+  if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoull(digits) > 0xFFFFFFFFull)
+    return Usage(Quoted(digits) + " is not a job id");
+  int exit = 0;
+  Printer p;
+  if (!p.Open(line.words[0], PRINTER_ACCESS_USE, &exit)) return exit;
+  if (!SetJobW(p.get(), static_cast<DWORD>(std::stoull(digits)), 0, nullptr, JOB_CONTROL_DELETE))
+    return Fail("cannot delete job " + digits + " of " + Quoted(line.words[0]), GetLastError());
+  std::cout << "deleted job " << digits << " of " << Quoted(line.words[0]) << "\n";
   return 0;
 }
 

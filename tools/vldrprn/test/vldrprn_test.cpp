@@ -2,6 +2,8 @@
 // in another process (this test) through the spooler's and the registry's own calls.
 #include <plat/registry.h>
 #include <plat/registry_testing.h>
+#include <plat/security_testing.h>
+#include <plat/spool_files.h>
 #include <win/error.h>
 #include <win/module.h>
 #include <win/text.h>
@@ -149,6 +151,60 @@ TEST_F(Tool, QueueItMakesIsReadBackThroughTheSpooler) {
   EXPECT_EQ(shown.exit, 0);
   EXPECT_NE(shown.out.find("Port:        IP_192.0.2.10"), std::string::npos) << shown.out;
   EXPECT_NE(shown.out.find("IPAddress    REG_SZ    192.0.2.10"), std::string::npos) << shown.out;
+}
+
+// Jobs spooled here are listed by the tool and deleted by it under the spooler's access rule.
+TEST_F(Tool, JobsOfAQueue) {
+  ASSERT_EQ(Run({"queue", "add", "TX-63", "--driver", "TX-63Series", "--port", "IP_192.0.2.10"}).exit, 0);
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterW(u"TX-63", &h, nullptr));
+  auto spool = [&](const char16_t* document) {
+    DOC_INFO_1W doc{const_cast<LPWSTR>(document), nullptr, nullptr};
+    DWORD id = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&doc));
+    DWORD written = 0;
+    EXPECT_TRUE(StartPagePrinter(h) && WritePrinter(h, const_cast<char*>("%!"), 2, &written) && EndPagePrinter(h) &&
+                EndDocPrinter(h));
+    return id;
+  };
+  const DWORD mine = spool(u"Quarterly report");
+  DWORD theirs = 0;
+  {
+    plat::testing::ScopedImpersonation other(4242, u"visitor");
+    theirs = spool(u"Visitor's letter");
+  }
+  const std::string myFile = plat::JobSpoolFile(u"TX-63", mine);
+  ASSERT_FALSE(myFile.empty());
+  Result listed = Run({"queue", "jobs", "TX-63"});
+  EXPECT_EQ(listed.exit, 0);
+  EXPECT_NE(listed.out.find(std::to_string(mine) + "\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\tQuarterly report\tspooled\t1 pages\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(std::to_string(theirs) + "\tvisitor\tVisitor's letter\t"), std::string::npos)
+      << listed.out;
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* says;
+  } cases[] = {
+      {{"queue", "job-delete", "TX-63", "x1"}, 2, "not a job id"},
+      {{"queue", "job-delete", "TX-63", "99999999999"}, 2, "not a job id"},
+      {{"queue", "job-delete", "TX-63", "77"}, 1, "an argument is not acceptable"},
+      {{"queue", "job-delete", "TX-63", std::to_string(theirs)}, 1, "access denied"},
+      {{"queue", "job-delete", "TX-63", std::to_string(mine)}, 0, "deleted job"},
+      {{"queue", "jobs", "TX-41"}, 1, "cannot open queue"},
+  };
+  for (const auto& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.exit, c.exit) << c.args.back() << "\n" << r.out << r.err;
+    EXPECT_NE((c.exit == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
+  }
+  DWORD needed = 0, returned = 0;
+  EnumJobsW(h, 0, 10, 1, nullptr, 0, &needed, &returned);
+  std::vector<BYTE> buf(needed);
+  ASSERT_TRUE(EnumJobsW(h, 0, 10, 1, buf.data(), needed, &needed, &returned));
+  ASSERT_EQ(returned, 1u);
+  EXPECT_EQ(reinterpret_cast<JOB_INFO_1W*>(buf.data())->JobId, theirs);
+  EXPECT_FALSE(std::filesystem::exists(myFile));
+  ClosePrinter(h);
 }
 
 TEST_F(Tool, CorruptStoreGivesAReadableMessage) {

@@ -5,7 +5,10 @@
 // PrinterDriverData subkey, added forms under SYSTEM\CurrentControlSet\Control\Print\Forms; every
 // process on the machine sees the same queues. A queue name is a local name (no '\' or ',') or a
 // connection to a queue shared by another print server, "\\server\queue"; names compare without
-// regard to case. Ports, port monitors, the XcvData transceivers and jobs are not kept here yet.
+// regard to case. Print jobs are kept with their queue (a Jobs subkey, one key per job id), and
+// the raw bytes of a job land in a spool file under the layer's root folder (plat/spool_files.h
+// says where), for a test or a port stand-in to read. Ports, port monitors and the XcvData
+// transceivers are not kept here yet.
 //
 // Functions that return BOOL report failures through SetLastError; the printer data functions
 // return the Win32 code. The information levels follow the two-call pattern: a short buffer
@@ -24,6 +27,15 @@
 #endif
 #ifndef ERROR_INVALID_ENVIRONMENT
 #define ERROR_INVALID_ENVIRONMENT 1805L
+#endif
+#ifndef ERROR_PRINT_CANCELLED
+#define ERROR_PRINT_CANCELLED 63L
+#endif
+#ifndef ERROR_INVALID_DATATYPE
+#define ERROR_INVALID_DATATYPE 1804L
+#endif
+#ifndef ERROR_SPL_NO_STARTDOC
+#define ERROR_SPL_NO_STARTDOC 3003L
 #endif
 
 using SIZEL = SIZE;
@@ -58,6 +70,23 @@ using RECTL = RECT;
 #define FORM_USER 0x00000000u
 #define FORM_BUILTIN 0x00000001u
 #define FORM_PRINTER 0x00000002u
+
+#define JOB_CONTROL_PAUSE 1u
+#define JOB_CONTROL_RESUME 2u
+#define JOB_CONTROL_CANCEL 3u
+#define JOB_CONTROL_RESTART 4u
+#define JOB_CONTROL_DELETE 5u
+#define JOB_CONTROL_SENT_TO_PRINTER 6u
+#define JOB_CONTROL_LAST_PAGE_EJECTED 7u
+#define JOB_CONTROL_RETAIN 8u
+#define JOB_CONTROL_RELEASE 9u
+
+#define JOB_STATUS_PAUSED 0x00000001u
+#define JOB_STATUS_ERROR 0x00000002u
+#define JOB_STATUS_DELETING 0x00000004u
+#define JOB_STATUS_SPOOLING 0x00000008u
+#define JOB_STATUS_PRINTING 0x00000010u
+#define JOB_STATUS_PRINTED 0x00000080u
 
 struct PRINTER_DEFAULTSW {
   LPWSTR pDatatype;
@@ -122,6 +151,32 @@ struct FORM_INFO_1W {
   RECTL ImageableArea;
 };
 
+struct DOC_INFO_1W {
+  LPWSTR pDocName;
+  LPWSTR pOutputFile;
+  LPWSTR pDatatype;
+};
+
+struct JOB_INFO_1W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pDatatype;
+  LPWSTR pStatus;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;  // 1 for the first job of the queue
+  DWORD TotalPages;
+  DWORD PagesPrinted;
+  SYSTEMTIME Submitted;  // UTC
+};
+
+static_assert(sizeof(DOC_INFO_1W) == 12 && offsetof(DOC_INFO_1W, pDatatype) == 8);
+static_assert(sizeof(JOB_INFO_1W) == 64 && offsetof(JOB_INFO_1W, pDocument) == 16 &&
+              offsetof(JOB_INFO_1W, Status) == 28 && offsetof(JOB_INFO_1W, TotalPages) == 40 &&
+              offsetof(JOB_INFO_1W, Submitted) == 48);
 static_assert(sizeof(PRINTER_DEFAULTSW) == 12 && sizeof(PRINTER_INFO_1W) == 16 &&
               sizeof(PRINTER_INFO_2W) == 84 && sizeof(PRINTER_INFO_4W) == 12 &&
               sizeof(PRINTER_INFO_5W) == 20 && sizeof(DRIVER_INFO_1W) == 4 &&
@@ -144,7 +199,8 @@ PLATAPI BOOL WINAPI EnumPrintersW(DWORD flags, LPCWSTR name, DWORD level, LPBYTE
 // Adds a queue on the local server from a level-2 record (name, driver and port required); the
 // handle has PRINTER_ALL_ACCESS. An existing name fails with ERROR_PRINTER_ALREADY_EXISTS.
 PLATAPI HANDLE WINAPI AddPrinterW(LPCWSTR serverName, DWORD level, LPBYTE printer);
-// Deletes the handle's queue with its printer data (needs DELETE access); close the handle after.
+// Deletes the handle's queue with its printer data and jobs (needs DELETE access); close the
+// handle after.
 PLATAPI BOOL WINAPI DeletePrinter(HANDLE printer);
 // Level 1 for the environment of this platform ("Windows NT x86", also given by null).
 PLATAPI BOOL WINAPI GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
@@ -169,4 +225,28 @@ PLATAPI BOOL WINAPI EnumFormsW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD
                                LPDWORD returned);
 PLATAPI BOOL WINAPI AddFormW(HANDLE printer, DWORD level, LPBYTE form);
 PLATAPI BOOL WINAPI DeleteFormW(HANDLE printer, LPCWSTR formName);
+
+// Print jobs. A document is started on a queue handle (PRINTER_ACCESS_USE or administer access):
+// StartDocPrinterW (level 1; the datatype null or "RAW"; an output file is not offered,
+// ERROR_NOT_SUPPORTED) makes a job of the thread's user with the queue's next id and returns the
+// id (0 on failure; ERROR_INVALID_PRINTER_STATE while the handle has a document open).
+// WritePrinter appends the bytes to the job's spool file, StartPagePrinter/EndPagePrinter count
+// its pages, EndDocPrinter ends the spooling; the job then stays in the queue until deleted.
+// Without a started document these fail with ERROR_SPL_NO_STARTDOC; writing to a job deleted
+// meanwhile fails with ERROR_PRINT_CANCELLED. Closing a handle ends its open document.
+PLATAPI DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo);
+PLATAPI BOOL WINAPI StartPagePrinter(HANDLE printer);
+PLATAPI BOOL WINAPI EndPagePrinter(HANDLE printer);
+PLATAPI BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written);
+PLATAPI BOOL WINAPI EndDocPrinter(HANDLE printer);
+// Level 0 with JOB_CONTROL_DELETE or JOB_CONTROL_CANCEL: the job and its spool file are removed.
+// Only the job's owner (the thread's user, impersonated or not) or a handle with
+// PRINTER_ACCESS_ADMINISTER may do so (else ERROR_ACCESS_DENIED). An unknown job id or command
+// gives ERROR_INVALID_PARAMETER, the other commands ERROR_NOT_SUPPORTED, another level
+// ERROR_INVALID_LEVEL.
+PLATAPI BOOL WINAPI SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command);
+// Level 1: the jobs of the queue in the order of their ids, from the index firstJob (0 = the
+// first), at most count of them; the two-call size pattern.
+PLATAPI BOOL WINAPI EnumJobsW(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE buffer,
+                              DWORD size, LPDWORD needed, LPDWORD returned);
 }

@@ -7,6 +7,7 @@
 #include "xpspipe/pipeline.h"
 
 #include <plat/registry_testing.h>
+#include <plat/security_testing.h>
 #include <plat/testing.h>
 #include <win/com.h>
 #include <win/error.h>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,10 @@ TEST(WindowsVersion, DeletionNeedsVersionSixWithoutServicePack) {
   }
 }
 
+// Who started the job the pipeline runs (none: no job in the queue).
+enum class JobOwner { None, TheUser, AnotherUser };
+constexpr uint32_t kAnotherUid = 4242;
+
 struct PolicyRow {
   const char* what;
   const char* winver;
@@ -71,13 +77,47 @@ struct PolicyRow {
   size_t shutdownAfterParts = 0;
   bool withQueue = false;  // the job's queue exists, so the pipeline hands over its printer handle
   const char* jobTicket = nullptr;  // replaces the sequence's ticket part
+  JobOwner job = JobOwner::None;    // a job started on the queue through the spooler
   // What the filter does.
   HRESULT startResult;
   std::vector<HRESULT> shutdownRequests;
   // Input parts the filter took: the package holds the XPS document, the sequence, the document
   // and two pages.
   size_t partsTaken;
+  bool jobKept = false;  // the job is still in the queue afterwards
 };
+
+// Starts a document on the queue as the given user and spools a few bytes; the job's id.
+DWORD SpoolJob(JobOwner owner) {
+  HANDLE queue = nullptr;
+  EXPECT_TRUE(OpenPrinterW(u"xpspipe", &queue, nullptr));
+  std::optional<plat::testing::ScopedImpersonation> other;
+  if (owner == JobOwner::AnotherUser) other.emplace(kAnotherUid);
+  DOC_INFO_1W doc{const_cast<LPWSTR>(u"policy.xps"), nullptr, nullptr};
+  DWORD id = StartDocPrinterW(queue, 1, reinterpret_cast<LPBYTE>(&doc));
+  EXPECT_NE(id, 0u) << GetLastError();
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(queue, const_cast<char*>("PK"), 2, &written));
+  EXPECT_TRUE(EndDocPrinter(queue));
+  ClosePrinter(queue);
+  return id;
+}
+
+// The ids of the queue's jobs.
+std::vector<DWORD> QueueJobs() {
+  HANDLE queue = nullptr;
+  EXPECT_TRUE(OpenPrinterW(u"xpspipe", &queue, nullptr));
+  DWORD needed = 0, returned = 0;
+  std::vector<BYTE> buf;
+  if (!EnumJobsW(queue, 0, 100, 1, nullptr, 0, &needed, &returned)) {
+    buf.resize(needed);
+    EXPECT_TRUE(EnumJobsW(queue, 0, 100, 1, buf.data(), needed, &needed, &returned));
+  }
+  std::vector<DWORD> ids;
+  for (DWORD i = 0; i < returned; ++i) ids.push_back(reinterpret_cast<JOB_INFO_1W*>(buf.data())[i].JobId);
+  ClosePrinter(queue);
+  return ids;
+}
 
 class ErrorPolicy : public ::testing::TestWithParam<PolicyRow> {};
 
@@ -99,6 +139,10 @@ TEST_P(ErrorPolicy, Row) {
     if (row.jobTicket && name == "Metadata/Job_PT.xml") bytes = row.jobTicket;
   std::string input = xpspipe::testing::WritePackage("policy.xps", items);
   RunOptions options = PassOptions(input);
+  if (row.job != JobOwner::None) {
+    options.jobId = SpoolJob(row.job);
+    ASSERT_EQ(QueueJobs(), std::vector<DWORD>{options.jobId});
+  }
   options.withoutUserTicket = row.withoutUserTicket;
   options.neighboursWithoutInterfaces = row.neighboursWithoutInterfaces;
   options.shutdownAfterParts = row.shutdownAfterParts;
@@ -116,10 +160,13 @@ TEST_P(ErrorPolicy, Row) {
   EXPECT_EQ(outcome.filterFinished, 1);
   EXPECT_EQ(result.inputParts, 5u);
   EXPECT_EQ(result.inputPartsTaken, row.partsTaken);
+  if (row.job != JobOwner::None) {
+    EXPECT_EQ(QueueJobs(), row.jobKept ? std::vector<DWORD>{options.jobId} : std::vector<DWORD>{});
+  }
 }
 
-// Without a spooler job control, a deletion ends in a shutdown request with the deletion's error
-// (here: the host hands the filter no printer handle).
+// Without the queue, the host hands the filter no printer handle, so a deletion ends in a
+// shutdown request with that error.
 const PolicyRow kRows[] = {
     {.what = "a clean run", .winver = kNoServicePack, .startResult = S_OK, .shutdownRequests = {},
      .partsTaken = 5},
@@ -144,13 +191,16 @@ const PolicyRow kRows[] = {
     {.what = "a sequence ticket that does not parse", .winver = kServicePack1,
      .jobTicket = "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\">",
      .startResult = E_FAIL, .shutdownRequests = {E_FAIL}, .partsTaken = 2},
-#ifndef JOB_CONTROL_DELETE
-    // The spooler stand-in has no job control yet: the impersonated deletion is refused.
-    {.what = "a hook fails, 6.0 without a service pack, the queue's handle at hand", .winver = kNoServicePack,
-     .failTicketRead = 2, .ticketFailure = E_FAIL, .withQueue = true,
-     .startResult = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED),
-     .shutdownRequests = {HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)}, .partsTaken = 3},
-#endif
+    // The queue's handle and the user's token at hand: the deletion runs as the user. The
+    // spooler deletes the user's own job (a deleted job is S_FALSE, no shutdown) and refuses
+    // another user's (the refusal shuts the job down and is the loop's result).
+    {.what = "a hook fails, 6.0 without a service pack, the user's job deleted", .winver = kNoServicePack,
+     .failTicketRead = 2, .ticketFailure = E_FAIL, .withQueue = true, .job = JobOwner::TheUser,
+     .startResult = S_FALSE, .shutdownRequests = {}, .partsTaken = 3, .jobKept = false},
+    {.what = "a hook fails, 6.0 without a service pack, the deletion refused", .winver = kNoServicePack,
+     .failTicketRead = 2, .ticketFailure = E_FAIL, .withQueue = true, .job = JobOwner::AnotherUser,
+     .startResult = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED),
+     .shutdownRequests = {HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)}, .partsTaken = 3, .jobKept = true},
     {.what = "ShutdownOperation from the control thread mid-loop", .winver = kNoServicePack,
      .shutdownAfterParts = 2, .startResult = S_OK, .shutdownRequests = {}, .partsTaken = 3},
 };

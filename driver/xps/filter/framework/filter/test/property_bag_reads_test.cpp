@@ -9,10 +9,8 @@
 #include <plat/identity.h>
 #include <win/error.h>
 #include <win/security.h>
-#include <win/sync.h>
-#if __has_include(<win/spooler.h>)
 #include <win/spooler.h>
-#endif
+#include <win/sync.h>
 
 #include "filter_test_support.h"
 
@@ -40,11 +38,9 @@ void PrinterAndJob(xpspipe::PropertyBag& bag) {
   bag.SetNumber(u"PrintJobId", 7);
 }
 
-#ifndef JOB_CONTROL_DELETE
-// The spooler of the platform offers no job control yet, so a deletion that gets as far as
-// SetJobW fails with ERROR_NOT_SUPPORTED.
-constexpr HRESULT kSpoolerResult = HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
-#endif
+// The printer handle above is none the spooler handed out, so a deletion that gets as far as
+// SetJobW is refused with ERROR_INVALID_HANDLE.
+constexpr HRESULT kSpoolerResult = HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
 
 class JobDeletion : public ::testing::TestWithParam<DeletionRow> {};
 
@@ -97,13 +93,11 @@ const DeletionRow kRows[] = {
        bag.SetHandle(u"UserSecurityToken", token);
      },
      E_INVALIDARG},
-#ifndef JOB_CONTROL_DELETE
     {"impersonated, the spooler refuses", [](xpspipe::PropertyBag& bag, HANDLE token) {
        PrinterAndJob(bag);
        bag.SetHandle(u"UserSecurityToken", token);
      },
      kSpoolerResult},
-#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(DeleteJob, JobDeletion, ::testing::ValuesIn(kRows),
