@@ -93,6 +93,8 @@ BOOL PackQueues(const std::vector<Queue>& qs, DWORD level, LPBYTE buffer, DWORD 
         r.Attributes = Attributes(q);
         r.Priority = 1;
         r.Status = q.status;
+        std::vector<Job> jobs;
+        if (ListJobs(q.name, &jobs) == ERROR_SUCCESS) r.cJobs = static_cast<DWORD>(jobs.size());
         return r;
       });
     case 4:

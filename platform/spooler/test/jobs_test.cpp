@@ -90,6 +90,7 @@ TEST_F(Jobs, ADocumentLandsInItsSpoolFileAndIsListed) {
 
   auto jobs = List(h);
   ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_2W*>(Info(h, 2).data())->cJobs, 2u);
   EXPECT_EQ(jobs[0].id, first);
   EXPECT_EQ(jobs[0].queue, u"TX-63");
   EXPECT_EQ(jobs[0].user, plat::ThreadUser().name);
