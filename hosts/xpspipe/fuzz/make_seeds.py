@@ -7,6 +7,11 @@ pipeline's own writer), and the pieces package as written here:
   xpspipe plain.xps seeds/two-pages.xps
   cp pieces.xps seeds/two-pages-in-pieces.xps
   xpspipe --printer rewrite --filter XPSTESTF.DLL={5A1D3C40-7E2B-4F11-8C6A-219F0B3D4417} plain.xps seeds/two-pages-rewritten.xps
+
+and the package-fidelity fixture (LinkTargets, attributes, carried relationships) after a run:
+
+  python3 -c "import fidelity; fidelity.fixture('fidelity-in.xps')"   # in hosts/xpspipe/test
+  xpspipe fidelity-in.xps seeds/fidelity.xps
 """
 import zipfile, sys
 page1 = '<FixedPage xmlns="http://schemas.microsoft.com/xps/2005/06" Width="816" Height="1056" xml:lang="und"><Path Data="M 10,10 L 100,10 100,100 Z" Fill="#FF0000"/><Glyphs FontUri="/R/F.ttf" UnicodeString="A&amp;B" OriginX="1" OriginY="2" FontRenderingEmSize="9"/></FixedPage>'

@@ -8,6 +8,8 @@
 #include <win/error.h>
 #include <win/text.h>
 
+#include <set>
+
 namespace xpspipe {
 namespace {
 
@@ -24,6 +26,24 @@ std::string Lower(std::string s) {
   for (char& c : s) c = win::ToLowerAscii(c);
   return s;
 }
+
+// The name of a part in messages.
+std::string Shown(const std::string& name) { return name == "/" ? "the package" : "'" + name + "'"; }
+
+// The attributes of an element, without those the pipeline writes itself.
+MarkupAttributes KeptAttributes(const ScannedElement& e, const char* written) {
+  MarkupAttributes out;
+  for (const auto& a : e.attributes)
+    if (a.first != written) out.push_back(a);
+  return out;
+}
+
+// A DocumentReference or PageContent of the input.
+struct Reference {
+  std::string name;
+  MarkupAttributes attributes;
+  std::vector<MarkupAttributes> linkTargets;
+};
 
 }  // namespace
 
@@ -54,31 +74,41 @@ PartRef Job::MakeStoredPart(const std::string& name, std::string* error) {
   return record;
 }
 
-// Reads the relationships of a part: its print ticket and its required resources (pages).
+// Reads the relationships of a part: its print ticket, its required resources (pages), the
+// package thumbnail, and every other relationship, which is kept as it is.
 bool Job::ReadRelationships(const std::string& source, const PartRef& record, std::string* error) {
   const ZipPart* rels = input_.Find(RelationshipsPartName(source));
   if (!rels) return true;
   std::vector<uint8_t> bytes;
   if (!input_.ReadAll(*rels, limits_.maxMarkupBytes, &bytes, error)) return false;
-  std::vector<std::pair<std::string, std::string>> found;  // (type, target)
+  std::vector<PartRelationship> found;
   if (!ScanMarkup(bytes, [&](const ScannedElement& e) {
         if (e.depth == 1 && e.ns == kRelsNs && e.name == "Relationship") {
           auto t = e.attributes.find("Type");
           auto g = e.attributes.find("Target");
           auto m = e.attributes.find("TargetMode");
-          if (t != e.attributes.end() && g != e.attributes.end() &&
-              (m == e.attributes.end() || m->second != "External"))
-            found.emplace_back(t->second, g->second);
+          auto i = e.attributes.find("Id");
+          if (t != e.attributes.end() && g != e.attributes.end())
+            found.push_back({t->second, i == e.attributes.end() ? "" : i->second, g->second,
+                             m != e.attributes.end() && m->second == "External"});
         }
       }, error)) {
     *error = "relationships of '" + source + "': " + *error;
     return false;
   }
-  for (const auto& [type, target] : found) {
-    bool ticket = type == kRelPrintTicket;
-    bool resource = type == kRelRequiredResource && record->kind == PartKind::Page;
-    bool thumbnail = type == kRelThumbnail && record->kind == PartKind::XpsDocument;
-    if (!ticket && !resource && !thumbnail) continue;
+  bool ticketed = record->kind == PartKind::Sequence || record->kind == PartKind::Document ||
+                  record->kind == PartKind::Page;
+  for (auto& rel : found) {
+    const std::string& type = rel.type;
+    const std::string& target = rel.target;
+    bool ticket = type == kRelPrintTicket && ticketed && !rel.external;
+    bool resource = type == kRelRequiredResource && record->kind == PartKind::Page && !rel.external;
+    bool thumbnail = type == kRelThumbnail && record->kind == PartKind::XpsDocument && !rel.external;
+    if (type == kRelFixedRepresentation && record->kind == PartKind::XpsDocument) continue;  // the root
+    if (!ticket && !resource && !thumbnail) {
+      KeepRelationship(record, std::move(rel));
+      continue;
+    }
     auto name = ResolvePartReference(source == "/" ? "/x" : source, target);
     if (!name) {
       *error = "relationship target '" + target + "' of '" + source + "' is not a part name";
@@ -113,6 +143,62 @@ bool Job::ReadRelationships(const std::string& source, const PartRef& record, st
         names_[PartNameKey(part->name)] = typed;
       }
       record->thumbnail = typed;
+    }
+  }
+  return true;
+}
+
+void Job::KeepRelationship(const PartRef& record, PartRelationship rel) {
+  if (!rel.external) {
+    auto name = ResolvePartReference(record->name == "/" ? "/x" : record->name, rel.target);
+    if (!name) {
+      AddWarning("the relationship of " + Shown(record->name) + " to '" + rel.target +
+                 "' is left out: the target is not a part name");
+      return;
+    }
+    rel.target = *name;
+  }
+  record->relationships.push_back(std::move(rel));
+}
+
+// After the structure: every part of the job keeps its other relationships. A target that the
+// structure did not bring in (core properties, a signature origin, discard control, story
+// fragments...) becomes an attached part, carried with its source, and brings its own.
+bool Job::ReadOtherRelationships(std::string* error) {
+  std::set<const PartRecord*> read{xpsDocument_.get(), sequence_.get()};
+  for (const auto& doc : documents_) {
+    read.insert(doc.document.get());
+    for (const auto& page : doc.pages) read.insert(page.get());
+  }
+  std::vector<PartRef> queue{xpsDocument_};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, record] : names_) queue.push_back(record);
+  }
+  for (size_t i = 0; i < queue.size(); ++i) {
+    PartRef record = queue[i];
+    if (read.insert(record.get()).second && !ReadRelationships(record->name, record, error)) return false;
+    auto& list = record->relationships;
+    for (auto it = list.begin(); it != list.end();) {
+      if (it->external || FindPart(it->target)) {
+        ++it;
+        continue;
+      }
+      std::string key = PartNameKey(it->target);
+      std::string why = "the package holds no part of that name";
+      PartRef target;
+      if (key == PartNameKey(kContentTypesName) || key.find("/_rels/") != std::string::npos)
+        why = "the target is not a part";
+      else if (input_.Find(it->target))
+        target = MakeStoredPart(it->target, &why);
+      if (!target) {
+        AddWarning("the relationship of " + Shown(record->name) + " to '" + it->target + "' is left out: " + why);
+        it = list.erase(it);
+        continue;
+      }
+      target->attached = true;
+      queue.push_back(target);
+      ++it;
     }
   }
   return true;
@@ -187,11 +273,20 @@ bool Job::ReadStructure(std::string* error) {
   }
   if (!ReadRelationships(sequence_->name, sequence_, error)) return false;
 
-  auto readSources = [&](const PartRef& part, const char* element, std::vector<std::string>* out) {
+  // The references of a sequence or document, with their attributes and LinkTargets, and the
+  // attributes of the markup's root.
+  auto readSources = [&](const PartRef& part, const char* element, std::vector<Reference>* out) {
     std::vector<uint8_t> markup;
     if (!input_.ReadAll(*part->content.stored, limits_.maxMarkupBytes, &markup, error)) return false;
     std::string bad;
+    const std::string linkTargets = std::string(element) + ".LinkTargets";
+    bool inReference = false, inLinkTargets = false;
     if (!ScanMarkup(markup, [&](const ScannedElement& e) {
+          if (e.depth == 0) part->rootAttributes = KeptAttributes(e, "xmlns");
+          if (e.depth == 2) inLinkTargets = inReference && e.ns == kXpsNs && e.name == linkTargets;
+          if (e.depth == 3 && inLinkTargets && e.ns == kXpsNs && e.name == "LinkTarget")
+            out->back().linkTargets.push_back(KeptAttributes(e, ""));
+          if (e.depth == 1) inReference = false;
           if (e.depth == 1 && e.ns == kXpsNs && e.name == element) {
             auto s = e.attributes.find("Source");
             if (s == e.attributes.end()) {
@@ -200,7 +295,8 @@ bool Job::ReadStructure(std::string* error) {
             }
             auto name = ResolvePartReference(part->name, s->second);
             if (!name) bad = "Source '" + s->second + "' is not a part name";
-            else out->push_back(*name);
+            else out->push_back({*name, KeptAttributes(e, "Source"), {}});
+            inReference = !!name;
           }
         }, error)) {
       *error = part->name + ": " + *error;
@@ -213,9 +309,10 @@ bool Job::ReadStructure(std::string* error) {
     return true;
   };
 
-  std::vector<std::string> docNames;
-  if (!readSources(sequence_, "DocumentReference", &docNames)) return false;
-  for (const auto& docName : docNames) {
+  std::vector<Reference> docRefs;
+  if (!readSources(sequence_, "DocumentReference", &docRefs)) return false;
+  for (auto& docRef : docRefs) {
+    const std::string& docName = docRef.name;
     InputDocument doc;
     doc.document = MakeStoredPart(docName, error);
     if (!doc.document) return false;
@@ -223,22 +320,26 @@ bool Job::ReadStructure(std::string* error) {
       *error = "'" + docName + "' is not a FixedDocument part";
       return false;
     }
+    doc.document->referenceAttributes = std::move(docRef.attributes);
     if (!ReadRelationships(docName, doc.document, error)) return false;
-    std::vector<std::string> pageNames;
-    if (!readSources(doc.document, "PageContent", &pageNames)) return false;
-    for (const auto& pageName : pageNames) {
+    std::vector<Reference> pageRefs;
+    if (!readSources(doc.document, "PageContent", &pageRefs)) return false;
+    for (auto& pageRef : pageRefs) {
+      const std::string& pageName = pageRef.name;
       PartRef page = MakeStoredPart(pageName, error);
       if (!page) return false;
       if (page->kind != PartKind::Page) {
         *error = "'" + pageName + "' is not a FixedPage part";
         return false;
       }
+      page->referenceAttributes = std::move(pageRef.attributes);
+      page->linkTargets = std::move(pageRef.linkTargets);
       if (!ReadRelationships(pageName, page, error)) return false;
       doc.pages.push_back(page);
     }
     documents_.push_back(std::move(doc));
   }
-  return true;
+  return ReadOtherRelationships(error);
 }
 
 bool Job::ClaimName(const PartRef& record) {
@@ -301,6 +402,16 @@ void Job::AddError(const std::string& message) {
 std::vector<std::string> Job::Errors() {
   std::lock_guard<std::mutex> lock(mutex_);
   return errors_;
+}
+
+void Job::AddWarning(const std::string& message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  warnings_.push_back(message);
+}
+
+std::vector<std::string> Job::Warnings() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return warnings_;
 }
 
 bool Job::HasErrors() {

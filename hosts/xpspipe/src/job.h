@@ -32,7 +32,10 @@ class Job : public std::enable_shared_from_this<Job> {
   explicit Job(PackageLimits limits = {}) : limits_(limits) {}
 
   // Reads the package's structure: content types, relationships, the sequence, its documents
-  // and their pages, each part's ticket and required resources. False with a message.
+  // and their pages (with the attributes and LinkTargets of their references), each part's
+  // ticket and required resources, and every part's other relationships, whose targets outside
+  // the structure become attached parts. False with a message; a relationship that cannot be
+  // kept is a warning.
   bool OpenInput(const std::string& path, std::string* error);
   // The same over a package in memory (the bytes must outlive the job).
   bool OpenInputBytes(const void* bytes, size_t size, std::string* error);
@@ -61,11 +64,16 @@ class Job : public std::enable_shared_from_this<Job> {
   void AddError(const std::string& message);
   std::vector<std::string> Errors();
   bool HasErrors();
+  // What the job had to leave out without failing (the tool prints these as warnings).
+  void AddWarning(const std::string& message);
+  std::vector<std::string> Warnings();
 
  private:
   bool ReadStructure(std::string* error);
   PartRef MakeStoredPart(const std::string& name, std::string* error);
   bool ReadRelationships(const std::string& source, const PartRef& record, std::string* error);
+  void KeepRelationship(const PartRef& record, PartRelationship relationship);
+  bool ReadOtherRelationships(std::string* error);
   std::string ContentTypeOf(const std::string& name) const;
 
   PackageLimits limits_;
@@ -82,6 +90,7 @@ class Job : public std::enable_shared_from_this<Job> {
   std::mutex mutex_;
   std::map<std::string, PartRef> names_;  // part-name key -> record
   std::vector<std::string> errors_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace xpspipe

@@ -29,13 +29,24 @@ bool ScanMarkup(const std::vector<uint8_t>& bytes,
     element.ns = ns ? reinterpret_cast<const char*>(ns) : "";
     element.name = name ? reinterpret_cast<const char*>(name) : "";
     element.depth = xmlTextReaderDepth(reader);
+    // A prefix that no declaration binds makes the markup ill-formed (and unwritable again).
+    auto unbound = [&] {
+      const xmlChar* qname = xmlTextReaderConstName(reader);
+      return qname && xmlStrchr(qname, ':') && !xmlTextReaderConstNamespaceUri(reader);
+    };
+    if (unbound()) {
+      ok = false;
+      break;
+    }
     while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
+      if (unbound()) ok = false;
       const xmlChar* qname = xmlTextReaderConstName(reader);
       const xmlChar* value = xmlTextReaderConstValue(reader);
       element.attributes[qname ? reinterpret_cast<const char*>(qname) : ""] =
           value ? reinterpret_cast<const char*>(value) : "";
     }
     xmlTextReaderMoveToElement(reader);
+    if (!ok) break;
     visit(element);
   }
   if (rc != 0) ok = false;

@@ -1,7 +1,7 @@
 // A small reader of the package's own markup: content types, relationships, the sequence and
 // the documents. It reports each element's namespace, local name and attributes; a document
-// type declaration, an undeclared entity or any ill-formed text makes the scan fail, and
-// nothing is ever fetched from outside.
+// type declaration, an undeclared entity, a prefix no declaration binds or any ill-formed text
+// makes the scan fail, and nothing is ever fetched from outside.
 #pragma once
 
 #include <functional>

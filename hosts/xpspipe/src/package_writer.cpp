@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace xpspipe {
 namespace {
@@ -76,18 +77,40 @@ zip_int64_t PartSourceCallback(void* state, void* data, zip_uint64_t length, zip
   }
 }
 
-struct Relationship {
-  const char* type;
-  std::string target;
-};
-
-std::string RelationshipsMarkup(const std::vector<Relationship>& rels) {
+// Relationships keep the Id they came with when it is unique in the part; the others are
+// numbered.
+std::string RelationshipsMarkup(std::vector<PartRelationship> rels) {
+  std::set<std::string> used;
+  for (auto& r : rels)
+    if (!r.id.empty() && !used.insert(r.id).second) r.id.clear();
+  size_t next = 0;
+  for (auto& r : rels)
+    while (r.id.empty()) {
+      std::string id = "R" + std::to_string(next++);
+      if (used.insert(id).second) r.id = id;
+    }
   std::string x = kXmlHead;
   x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-  for (size_t i = 0; i < rels.size(); ++i)
-    x += "<Relationship Id=\"R" + std::to_string(i) + "\" Type=\"" + rels[i].type + "\" Target=\"" +
-         EscapeAttribute(rels[i].target) + "\"/>";
+  for (const auto& r : rels)
+    x += "<Relationship Id=\"" + EscapeAttribute(r.id) + "\" Type=\"" + EscapeAttribute(r.type) + "\" Target=\"" +
+         EscapeAttribute(r.target) + (r.external ? "\" TargetMode=\"External\"/>" : "\"/>");
   return x + "</Relationships>";
+}
+
+std::string AttributesMarkup(const MarkupAttributes& attributes) {
+  std::string x;
+  for (const auto& [name, value] : attributes) x += " " + name + "=\"" + EscapeAttribute(value) + "\"";
+  return x;
+}
+
+// A PageContent or DocumentReference with what the input gave it.
+std::string ReferenceMarkup(const char* element, const PartRecord& r) {
+  std::string x = std::string("<") + element + " Source=\"" + EscapeAttribute(r.name) + "\"" +
+                  AttributesMarkup(r.referenceAttributes);
+  if (r.linkTargets.empty()) return x + "/>";
+  x += "><" + std::string(element) + ".LinkTargets>";
+  for (const auto& target : r.linkTargets) x += "<LinkTarget" + AttributesMarkup(target) + "/>";
+  return x + "</" + element + ".LinkTargets></" + element + ">";
 }
 
 std::string ContentTypeOf(PartRecord& r) {
@@ -306,64 +329,81 @@ bool PackageWriter::Write(const std::string& path) {
     }
     parts.push_back(r);
   };
-  auto ticketOf = [](const PartRef& r) {
-    std::lock_guard<std::mutex> lock(r->mutex);
-    return r->ticket;
-  };
   std::vector<std::pair<std::string, std::string>> texts;  // generated parts (zip name, text)
 
-  std::vector<Relationship> rootRels{{kRelFixedRepresentation, sequence_->name}};
-  if (xpsDocument_) {
-    std::lock_guard<std::mutex> lock(xpsDocument_->mutex);
-    if (xpsDocument_->thumbnail) rootRels.push_back({kRelThumbnail, xpsDocument_->thumbnail->name});
-  }
-  if (xpsDocument_ && xpsDocument_->thumbnail) add(xpsDocument_->thumbnail);
+  // What hangs on a part that goes out: its ticket, resources and thumbnail, and the parts its
+  // other relationships attach; added to the package, their relationships noted.
+  std::map<const PartRecord*, std::vector<PartRelationship>> generated;
+  std::vector<PartRef> sources;
+  auto hang = [&](const PartRef& r) {
+    if (!r || generated.count(r.get())) return;
+    PartRef ticket, thumbnail;
+    std::vector<PartRef> resources;
+    {
+      std::lock_guard<std::mutex> lock(r->mutex);
+      ticket = r->ticket;
+      thumbnail = r->thumbnail;
+      resources = r->resources;
+    }
+    std::vector<PartRelationship> rels;
+    if (r == xpsDocument_) rels.push_back({kRelFixedRepresentation, "", sequence_->name});
+    if (thumbnail) rels.push_back({kRelThumbnail, "", thumbnail->name});
+    for (const auto& res : resources) rels.push_back({kRelRequiredResource, "", res->name});
+    if (ticket) rels.push_back({kRelPrintTicket, "", ticket->name});
+    generated.emplace(r.get(), std::move(rels));
+    sources.push_back(r);
+    add(thumbnail);
+    for (const auto& res : resources) add(res);
+    add(ticket);
+    for (const auto& rel : r->relationships) {
+      if (rel.external) continue;
+      PartRef target = job_->FindPart(rel.target);
+      if (target && target->attached) add(target);
+    }
+  };
+  hang(xpsDocument_);
 
   byName.emplace(PartNameKey(sequence_->name), sequence_.get());
-  std::string seqMarkup = std::string(kXmlHead) + "<FixedDocumentSequence xmlns=\"http://schemas.microsoft.com/xps/2005/06\">";
-  for (const auto& doc : documents_) seqMarkup += "<DocumentReference Source=\"" + EscapeAttribute(doc.document->name) + "\"/>";
+  std::string seqMarkup = std::string(kXmlHead) + "<FixedDocumentSequence xmlns=\"http://schemas.microsoft.com/xps/2005/06\"" +
+                          AttributesMarkup(sequence_->rootAttributes) + ">";
+  for (const auto& doc : documents_) seqMarkup += ReferenceMarkup("DocumentReference", *doc.document);
   seqMarkup += "</FixedDocumentSequence>";
   texts.emplace_back(sequence_->name.substr(1), seqMarkup);
-  if (PartRef t = ticketOf(sequence_)) {
-    add(t);
-    texts.emplace_back(RelationshipsPartName(sequence_->name).substr(1), RelationshipsMarkup({{kRelPrintTicket, t->name}}));
-  }
+  hang(sequence_);
 
   for (const auto& doc : documents_) {
     if (!byName.emplace(PartNameKey(doc.document->name), doc.document.get()).second) {
       job_->AddError("part name '" + doc.document->name + "' is used by two different parts");
       ok = false;
     }
-    std::string docMarkup = std::string(kXmlHead) + "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\">";
-    for (const auto& page : doc.pages) docMarkup += "<PageContent Source=\"" + EscapeAttribute(page->name) + "\"/>";
+    std::string docMarkup = std::string(kXmlHead) + "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\"" +
+                            AttributesMarkup(doc.document->rootAttributes) + ">";
+    for (const auto& page : doc.pages) docMarkup += ReferenceMarkup("PageContent", *page);
     docMarkup += "</FixedDocument>";
     texts.emplace_back(doc.document->name.substr(1), docMarkup);
-    if (PartRef t = ticketOf(doc.document)) {
-      add(t);
-      texts.emplace_back(RelationshipsPartName(doc.document->name).substr(1), RelationshipsMarkup({{kRelPrintTicket, t->name}}));
-    }
+    hang(doc.document);
     for (const auto& page : doc.pages) {
       add(page);
-      std::vector<Relationship> rels;
-      std::vector<PartRef> resources;
-      PartRef t;
-      {
-        std::lock_guard<std::mutex> lock(page->mutex);
-        resources = page->resources;
-        t = page->ticket;
-      }
-      for (const auto& r : resources) {
-        add(r);
-        rels.push_back({kRelRequiredResource, r->name});
-      }
-      if (t) {
-        add(t);
-        rels.push_back({kRelPrintTicket, t->name});
-      }
-      if (!rels.empty()) texts.emplace_back(RelationshipsPartName(page->name).substr(1), RelationshipsMarkup(rels));
+      hang(page);
     }
   }
   for (const auto& r : loose_) add(r);
+  for (size_t i = 0; i < parts.size(); ++i) hang(PartRef(parts[i]));  // grows with attached parts
+
+  // Each part's relationships: those it was given and those of the input whose target is in
+  // the package (by name); the others are left out, and the job says so.
+  std::vector<PartRelationship> rootRels{{kRelFixedRepresentation, "", sequence_->name}};
+  for (const auto& r : sources) {
+    std::vector<PartRelationship> rels = generated[r.get()];
+    for (const auto& rel : r->relationships) {
+      if (rel.external || byName.count(PartNameKey(rel.target))) rels.push_back(rel);
+      else
+        job_->AddWarning("the relationship of " + (r->name == "/" ? std::string("the package") : "'" + r->name + "'") +
+                         " to '" + rel.target + "' is left out: the part is not in the output");
+    }
+    if (r == xpsDocument_) rootRels = std::move(rels);
+    else if (!rels.empty()) texts.emplace_back(RelationshipsPartName(r->name).substr(1), RelationshipsMarkup(rels));
+  }
   // Parts a filter created and left open, even when it never sent them.
   for (const auto& r : job_->CreatedParts()) {
     std::lock_guard<std::mutex> lock(r->mutex);

@@ -1,9 +1,14 @@
 // The end of the chain: the consumer that takes what the last filter sends and writes it into a
 // new XPS package.
 //
-// The sequence and document markup is rebuilt from the order of the Send calls; each page,
-// document and sequence gets the relationships of its ticket (and a page those of its required
-// resources); content types name every part. Font parts a filter marked are obfuscated with the
+// The sequence and document markup is rebuilt from the order of the Send calls, each
+// DocumentReference and PageContent with the attributes (and a page's LinkTargets) the input gave
+// it; each page, document and sequence gets the relationships of its ticket (and a page those of
+// its required resources); every part keeps the input's other relationships, their targets
+// re-resolved by name: a part that only such a relationship reaches (core properties, a
+// signature origin, discard control...) goes out with its source, and a relationship whose
+// target is not in the output is left out with a warning of the job. Content types name every
+// part. Font parts a filter marked are obfuscated with the
 // key of their name; stored fonts are copied as they are. Parts are checked as they arrive and
 // again when the package is written: a part sent twice, a page before any document, a part that
 // is not the pipeline's, and a part whose write stream was never closed are errors.

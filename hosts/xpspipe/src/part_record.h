@@ -1,5 +1,6 @@
 // What the pipeline knows of one part: its name, kind and content type, where its bytes are,
-// and what hangs on it (a print ticket, a page's required resources, the document thumbnail).
+// and what hangs on it (a print ticket, a page's required resources, the document thumbnail,
+// any other relationship the input gave it, and the attributes of the markup that references it).
 //
 // Records are shared by every filter of a chain: the COM objects that filters hold are thin
 // views of a record, so a change one filter makes (a new ticket, rewritten markup, a resource
@@ -37,12 +38,36 @@ struct Content {
   uint64_t Size() const;
 };
 
+// A relationship of the input that the pipeline does not interpret (core properties, signature
+// origin, discard control, story fragments, restricted fonts, hyperlinks...): carried as it is.
+struct PartRelationship {
+  std::string type;
+  std::string id;      // empty: the writer numbers it
+  std::string target;  // the resolved part name, or the URI of an external target
+  bool external = false;
+};
+
+// Attributes of an element by qualified name, namespace declarations among them.
+using MarkupAttributes = std::vector<std::pair<std::string, std::string>>;
+
 struct PartRecord : std::enable_shared_from_this<PartRecord> {
   PartRecord(std::string n, PartKind k, std::string type)
       : name(std::move(n)), kind(k), contentType(std::move(type)) {}
 
   const std::string name;  // part name with the leading "/"
   const PartKind kind;
+
+  // Set while the input is read, fixed afterwards. The other relationships of the input, in
+  // input order; whether no filter sees the part (it is carried with the part whose
+  // relationship targets it); for input pages and documents the attributes (besides Source) of
+  // the PageContent or DocumentReference that named the part, and a page's LinkTarget elements;
+  // for the input sequence and documents the attributes of the markup's root besides its
+  // default namespace (declarations that referencing attributes may use).
+  std::vector<PartRelationship> relationships;
+  bool attached = false;
+  MarkupAttributes referenceAttributes;
+  std::vector<MarkupAttributes> linkTargets;
+  MarkupAttributes rootAttributes;
 
   std::mutex mutex;  // guards everything below
   std::string contentType;

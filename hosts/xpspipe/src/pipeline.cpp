@@ -261,6 +261,7 @@ RunResult RunPipeline(const RunOptions& options) {
 
   if (ok) ok = writer.Write(options.output);
   for (const auto& e : job->Errors()) result.errors.push_back(e);
+  result.warnings = job->Warnings();
   if (!result.errors.empty()) ok = false;
   if (!ok) std::remove(options.output.c_str());
   result.pages = writer.PageCount();

@@ -7,17 +7,24 @@
 - every XML part (by its content type) re-parses with python's expat;
 - with --same-as, libgxps's xpstopng and MuPDF's `mutool draw` render every page of OUT exactly as
   they render IN (decoded pixels compared, page counts equal);
-- with --font, the font part is de-obfuscated with the key of its name and opened by fontTools.
+- with --font, the font part is de-obfuscated with the key of its name and opened by fontTools;
+- with --same-structure-as, OUT's sequence and documents carry IN's references with the same
+  attributes and LinkTargets, every part keeps IN's relationships (by type and resolved target;
+  those whose target IN does not hold excepted), and every part IN reaches from its root is in
+  OUT with the same bytes (the sequence and documents, which the pipeline writes anew, excepted).
 Exits non-zero with a message on the first difference.
 """
 import glob
 import io
+import collections
 import os
+import posixpath
 import re
 import struct
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 import xml.parsers.expat
 import zipfile
 import zlib
@@ -60,6 +67,112 @@ def check_xml(path):
                     fail("%s: part %s is not well-formed: %s" % (path, name, e))
             elif name != "[Content_Types].xml" and not ctype:
                 fail("%s: part %s has no content type" % (path, name))
+
+XPS_NS = "http://schemas.microsoft.com/xps/2005/06"
+EXTERNAL = "External"
+
+
+def logical_parts(path):
+    """The parts of a package by part-name key (pieces joined), with their names."""
+    groups = collections.defaultdict(list)
+    with zipfile.ZipFile(path) as archive:
+        for item in archive.namelist():
+            m = re.match(r"(.*)/\[(\d+)\](\.last)?\.piece$", item, re.I)
+            base, number = (m.group(1), int(m.group(2))) if m else (item, 0)
+            groups[key("/" + base)].append((number, item))
+        return {k: b"".join(archive.read(i) for _, i in sorted(v)) for k, v in groups.items()}
+
+
+def key(name):
+    return urllib.parse.unquote(name).lower()
+
+
+def resolve(base, ref):
+    ref = ref.split("#", 1)[0]
+    if not ref.startswith("/"):
+        ref = posixpath.join(posixpath.dirname(base), ref)
+    return key(posixpath.normpath(ref))
+
+
+def elements(data):
+    """(depth, name, attributes) of every element start."""
+    out, depth = [], [0]
+    p = xml.parsers.expat.ParserCreate()
+
+    def start(name, attrs):
+        out.append((depth[0], name, attrs))
+        depth[0] += 1
+
+    def end(name):
+        depth[0] -= 1
+
+    p.StartElementHandler = start
+    p.EndElementHandler = end
+    p.Parse(data, True)
+    return out
+
+
+def relationships(parts, source):
+    folder, file = posixpath.split(source)
+    data = parts.get(key(posixpath.join(folder, "_rels", file + ".rels")))
+    found = collections.Counter()
+    for depth, name, attrs in elements(data) if data else []:
+        if depth == 1 and name == "Relationship":
+            external = attrs.get("TargetMode") == EXTERNAL
+            target = attrs["Target"] if external else resolve(source if source != "/" else "/x", attrs["Target"])
+            found[(attrs["Type"], target, external)] += 1
+    return found
+
+
+def references(parts, source, element):
+    """The root's attributes and each reference of a sequence or document markup."""
+    root, refs = None, []
+    for depth, name, attrs in elements(parts[source]):
+        attrs = dict(attrs)
+        if depth == 0:
+            attrs.pop("xmlns", None)
+            root = attrs
+        elif depth == 1 and name == element:
+            refs.append([resolve(source, attrs.pop("Source")), attrs, []])
+        elif depth == 3 and name == "LinkTarget" and refs:
+            refs[-1][2].append(attrs)
+    return root, refs
+
+
+def check_structure(path, reference):
+    a, b = logical_parts(reference), logical_parts(path)
+    rewritten = set()
+    seen, queue = set(), ["/"]
+    while queue:
+        source = queue.pop()
+        if source in seen:
+            continue
+        seen.add(source)
+        want = relationships(a, source)
+        want = collections.Counter({r: n for r, n in want.items() if r[2] or r[1] in a})
+        got = relationships(b, source)
+        if want != got:
+            fail("%s: relationships of %s differ from %s: %s missing, %s added" %
+                 (path, source, reference, dict(want - got), dict(got - want)))
+        queue += [t for _, t, external in want if not external]
+        for element, kind in (("DocumentReference", "sequence"), ("PageContent", "document")):
+            if source not in a or not a[source].lstrip().startswith((b"<?xml", b"<")):
+                continue
+            try:
+                ra, refs_a = references(a, source, element)
+            except (xml.parsers.expat.ExpatError, KeyError):
+                continue
+            if not refs_a:
+                continue
+            rb, refs_b = references(b, source, element)
+            if (ra, refs_a) != (rb, refs_b):
+                fail("%s: the %s %s differs from %s: %s against %s" % (path, kind, source, reference,
+                                                                    (rb, refs_b), (ra, refs_a)))
+            rewritten.add(source)
+            queue += [r[0] for r in refs_a]
+    for name in seen - rewritten - {"/"}:
+        if name in a and a[name] != b.get(name):
+            fail("%s: part %s is not carried unchanged from %s" % (path, name, reference))
 
 
 def png_pixels(path):
@@ -204,6 +317,8 @@ def main():
         option = args.pop(0)
         if option == "--same-as":
             check_same(path, args.pop(0))
+        elif option == "--same-structure-as":
+            check_structure(path, args.pop(0))
         elif option == "--font":
             check_font(path, args.pop(0))
         elif option == "--new-fonts-of":

@@ -248,6 +248,10 @@ TEST(PackageReadingTest, BrokenPackagesAreRefused) {
   rows.push_back({"a name used twice", with({"documents/1/pages/2.FPAGE", "x"}), "used twice"});
   rows.push_back({"a missing piece", missingPiece, "incomplete"});
   rows.push_back({"a document type declaration", withDtd, "well-formed"});
+  auto unbound = TwoPagePackage();
+  for (auto& i : unbound)
+    if (i.first == "Documents/1/FixedDocument.fdoc") i.second.insert(i.second.find("/>"), " x:hint=\"1\"");
+  rows.push_back({"a prefix nothing declares", unbound, "well-formed"});
   for (const auto& r : rows) {
     Job job;
     std::string error;
@@ -452,6 +456,55 @@ TEST_F(HostTest, MarkedFontIsObfuscatedAndStoredFontsPassUnchanged) {
   EXPECT_NE(ReadItem(out, "[Content_Types].xml").find("obfuscated-opentype"), std::string::npos);
   EXPECT_NE(ReadItem(out, "Documents/1/Pages/_rels/2.fpage.rels").find(name), std::string::npos);
   EXPECT_NE(ReadItem(out, "Documents/1/Pages/_rels/1.fpage.rels").find("Page1_PT.xml"), std::string::npos);
+}
+
+// What the input gave a page and a document beyond their parts goes out with them; a page a
+// filter makes has none of it; a relationship whose target a filter dropped is left out, and
+// the job warns instead of failing.
+TEST_F(HostTest, InputAttributesAndRelationshipsFollowTheirParts) {
+  auto items = TwoPagePackage();
+  for (auto& i : items)
+    if (i.first == "Documents/1/FixedDocument.fdoc")
+      i.second = "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\"><PageContent Source=\"Pages/1.fpage\"/>"
+                 "<PageContent Source=\"Pages/2.fpage\" Width=\"1056\" Height=\"816\"><PageContent.LinkTargets>"
+                 "<LinkTarget Name=\"Two\"/></PageContent.LinkTargets></PageContent></FixedDocument>";
+  items.push_back({"Documents/1/_rels/FixedDocument.fdoc.rels",
+                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"F\" Type=\"http://schemas.microsoft.com/xps/2005/06/restricted-font\" "
+                   "Target=\"../../Resources/Font.ttf\"/></Relationships>"});
+  Open(items);
+  PackageWriter writer(job);
+  auto parts = TakeAll();
+  ComPtr<IFixedDocumentSequence> seq; parts[1].As(&seq); writer.SendFixedDocumentSequence(seq.Get());
+  ComPtr<IFixedDocument> doc; parts[2].As(&doc); writer.SendFixedDocument(doc.Get());
+  ComPtr<IFixedPage> one; parts[3].As(&one);
+  EXPECT_EQ(one->DeleteResource(u"/Resources/Font.ttf"), S_OK);
+  ComPtr<IFixedPage> two; parts[4].As(&two);
+  ComPtr<IPrintWriteStream> rewrite;
+  ASSERT_EQ(two->GetWriteStream(rewrite.Put()), S_OK);
+  ASSERT_EQ(Write(rewrite.Get(), testing::kPage2), S_OK);
+  rewrite->Close();
+  ComPtr<IFixedPage> added;
+  ComPtr<IPrintWriteStream> s;
+  ASSERT_EQ(writer.GetNewEmptyPart(u"/Added.fpage", IID_IFixedPage, added.PutVoid(), s.Put()), S_OK);
+  ASSERT_EQ(Write(s.Get(), testing::kPage2), S_OK);
+  s->Close();
+  for (auto* page : {one.Get(), two.Get(), added.Get()}) writer.SendFixedPage(page);
+  writer.CloseSender();
+  std::string out = testing::ScratchFolder() + "/kept.xps";
+  ASSERT_TRUE(writer.Write(out));
+  EXPECT_TRUE(job->Errors().empty());
+  EXPECT_NE(ReadItem(out, "Documents/1/FixedDocument.fdoc").find(
+                "<PageContent Source=\"/Documents/1/Pages/1.fpage\"/><PageContent Source=\"/Documents/1/Pages/2.fpage\" "
+                "Height=\"816\" Width=\"1056\"><PageContent.LinkTargets><LinkTarget Name=\"Two\"/>"
+                "</PageContent.LinkTargets></PageContent><PageContent Source=\"/Added.fpage\"/></FixedDocument>"),
+            std::string::npos) << ReadItem(out, "Documents/1/FixedDocument.fdoc");
+  EXPECT_EQ(ReadItem(out, "Resources/Font.ttf"), "");
+  EXPECT_EQ(ReadItem(out, "Documents/1/_rels/FixedDocument.fdoc.rels").find("restricted-font"), std::string::npos);
+  auto warnings = job->Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("/Resources/Font.ttf' is left out: the part is not in the output"), std::string::npos)
+      << warnings[0];
 }
 
 TEST(FontObfuscationTest, KeyComesFromTheGuidOfTheName) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sends one XPS package through xpspipe with no filter (or with the given filter arguments) and
-# checks the output against the input with outside parties (check_package.py).
+# checks the output against the input with outside parties (check_package.py); with no filter
+# the output's sequence, documents and relationships must also carry the input's.
 #   passthrough.sh BIN_DIR IN.xps [xpspipe options...]
 set -euo pipefail
 # The system python carries the distribution packages (fontTools) that the checks use.
@@ -16,6 +17,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out="$work/$(basename "$in" .xps).out.xps"
+structure=()
+[ $# -eq 0 ] && structure=(--same-structure-as "$in")
 "$bin/xpspipe" "$@" "$in" "$out"
-"$python" "$(dirname "$0")/check_package.py" "$out" --same-as "$in"
+"$python" "$(dirname "$0")/check_package.py" "$out" --same-as "$in" "${structure[@]}"
 echo "passthrough: $(basename "$in") renders identically after the pipeline"

@@ -4,7 +4,8 @@
 //           [--filter A.DLL[={CLSID}] ...] in.xps out.xps
 //
 // With no filter the package is copied through the pipeline unchanged. A progress line per page
-// goes to the terminal; errors go to stderr and make the exit status non-zero.
+// goes to the terminal; errors go to stderr and make the exit status non-zero; what the output
+// had to leave out (a relationship whose target is not in it) goes to stderr as a warning.
 #include "xpspipe/pipeline.h"
 
 #include <plat/testing.h>
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
 
   xpspipe::RunResult result = xpspipe::RunPipeline(options);
   if (terminal && result.pages) std::fprintf(stderr, "\n");
+  for (const auto& w : result.warnings) std::fprintf(stderr, "xpspipe: warning: %s\n", w.c_str());
   for (const auto& e : result.errors) std::fprintf(stderr, "xpspipe: %s\n", e.c_str());
   if (!result.ok) return 1;
   if (terminal) std::fprintf(stderr, "xpspipe: wrote %zu page(s) to %s\n", result.pages, options.output.c_str());

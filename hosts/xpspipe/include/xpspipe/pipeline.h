@@ -62,6 +62,8 @@ struct FilterOutcome {
 struct RunResult {
   bool ok = false;
   std::vector<std::string> errors;
+  // What the package lost without failing the job: relationships whose target is not in it.
+  std::vector<std::string> warnings;
   std::vector<FilterOutcome> filters;
   size_t pages = 0;
   // Parts of the input package, and how many of them the first filter took.
