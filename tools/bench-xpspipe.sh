@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Benchmark of the XPS pipeline stand-in: xpspipe with no filter on a 500-page package against a
 # plain libzip re-pack of the same package (xpspipe_repack), and the peak memory of xpspipe at 50
-# and 500 pages. Figures are medians of a few runs, measured in one run of this script; the
-# ratio is what counts (machines are noisy). Not a test: nothing is asserted.
+# and 500 pages. Then the print-with-black filter VLDRXBLK.DLL (job ticket with TextAndGraphics
+# put on a copy of each package) against xpspipe with no filter on that same copy, with peak
+# memory at 50 and 500 pages. Figures are medians of a few runs, measured in one run of this
+# script; the ratios are what count (machines are noisy). Not a test: nothing is asserted.
 #   tools/bench-xpspipe.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -12,6 +14,8 @@ for tool in gs /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "bench-xpspipe: $tool is missing (tools/setup.sh)"; exit 1; }
 done
 [ -x "$bin/xpspipe" ] && [ -x "$bin/xpspipe_repack" ] || { echo "bench-xpspipe: build $build first"; exit 1; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+ticket=$root/samples/tickets/black-textandgraphics.xml
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -62,3 +66,20 @@ echo "xpspipe, no filter, 500 pages: ${pipe500} s, peak ${mem500} KB"
 echo "libzip re-pack, 500 pages:     ${repack500} s, peak ${repackmem500} KB"
 echo "time ratio xpspipe / re-pack:  ${ratio}"
 echo "xpspipe, no filter, 50 pages:  ${pipe50} s, peak ${mem50} KB"
+
+[ -f "$bin/VLDRXBLK.DLL" ] || { echo "bench-xpspipe: VLDRXBLK.DLL is not built; filter skipped"; exit 0; }
+for n in 50 500; do
+  /usr/bin/python3 "$root/driver/xps/filter/filters/black/test/job_ticket.py" "$work/p$n.xps" "$ticket" "$work/t$n.xps"
+done
+black=(--filter "$bin/VLDRXBLK.DLL")
+read -r tpipe500 tmem500 < <(measure "$bin/xpspipe" "$work/t500.xps" "$work/tout500.xps")
+read -r black500 bmem500 < <(measure "$bin/xpspipe" "${black[@]}" "$work/t500.xps" "$work/black500.xps")
+read -r tpipe50 tmem50 < <(measure "$bin/xpspipe" "$work/t50.xps" "$work/tout50.xps")
+read -r black50 bmem50 < <(measure "$bin/xpspipe" "${black[@]}" "$work/t50.xps" "$work/black50.xps")
+bratio=$(/usr/bin/python3 -c "print('%.2f' % ($black500 / $tpipe500))")
+echo "with job ticket (TextAndGraphics), $(stat -c %s "$work/t500.xps") bytes at 500 pages:"
+echo "xpspipe, no filter, 500 pages: ${tpipe500} s, peak ${tmem500} KB"
+echo "xpspipe, VLDRXBLK, 500 pages:  ${black500} s, peak ${bmem500} KB"
+echo "time ratio VLDRXBLK / no filter: ${bratio}"
+echo "xpspipe, no filter, 50 pages:  ${tpipe50} s, peak ${tmem50} KB"
+echo "xpspipe, VLDRXBLK, 50 pages:   ${black50} s, peak ${bmem50} KB"

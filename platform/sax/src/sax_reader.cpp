@@ -32,6 +32,20 @@ std::u16string Wide(const xmlChar* text) {
   return text ? win::Utf8ToUtf16(reinterpret_cast<const char*>(text)) : std::u16string();
 }
 
+// Puts the UTF-16 form of a terminated UTF-8 text into out, reusing its storage; ASCII (most
+// markup) is widened unit by unit, anything else goes through the layer's decoder.
+void AssignWide(const xmlChar* text, std::u16string* out) {
+  out->clear();
+  if (!text) return;
+  for (const xmlChar* c = text; *c; ++c) {
+    if (*c >= 0x80) {
+      *out = win::Utf8ToUtf16(reinterpret_cast<const char*>(text));
+      return;
+    }
+    out->push_back(static_cast<char16_t>(*c));
+  }
+}
+
 // One parse: the handler, the namespace bindings in scope and the open elements.
 class ParseRun {
  public:
@@ -131,8 +145,8 @@ class ParseRun {
       prefix->clear();
       *local = qname;
     } else {
-      *prefix = qname.substr(0, colon);
-      *local = qname.substr(colon + 1);
+      prefix->assign(qname, 0, colon);
+      local->assign(qname, colon + 1);
     }
   }
 
@@ -144,25 +158,30 @@ class ParseRun {
   void Start(const xmlChar* name, const xmlChar** atts) {
     if (Stopped()) return;
     OpenElement open{{}, {}, Wide(name), bindings_.size()};
+    // The list's entries are refilled in place, so their texts keep their storage.
     auto& list = attributes_.Items();
-    list.clear();
+    size_t count = 0;
     for (const xmlChar** a = atts; a && a[0]; a += 2) {
-      Attribute attr{{}, {}, Wide(a[0]), Wide(a[1])};
+      if (count == list.size()) list.emplace_back();
+      Attribute& attr = list[count++];
+      attr.uri.clear();
+      attr.localName.clear();
+      AssignWide(a[0], &attr.qName);
+      AssignWide(a[1], &attr.value);
       if (attr.qName == u"xmlns" || attr.qName.rfind(u"xmlns:", 0) == 0) {
         std::u16string prefix = attr.qName.size() > 5 ? attr.qName.substr(6) : u"";
         attr.localName = prefix.empty() ? u"xmlns" : prefix;
         bindings_.emplace_back(prefix, attr.value);
       }
-      list.push_back(std::move(attr));
     }
+    list.resize(count);
     std::u16string prefix;
     Split(open.qname, &prefix, &open.local);
     if (!Resolve(prefix, &open.uri)) return Malformed();
     for (auto& attr : list) {
       if (!attr.localName.empty()) continue;  // a declaration, named above
-      std::u16string attrPrefix;
-      Split(attr.qName, &attrPrefix, &attr.localName);
-      if (!attrPrefix.empty() && !Resolve(attrPrefix, &attr.uri)) return Malformed();
+      Split(attr.qName, &prefix_, &attr.localName);
+      if (!prefix_.empty() && !Resolve(prefix_, &attr.uri)) return Malformed();
     }
     for (size_t i = open.bindingsBefore; i < bindings_.size(); ++i) {
       const auto& [p, uri] = bindings_[i];
@@ -219,6 +238,7 @@ class ParseRun {
   HRESULT failure_ = S_OK;
   bool malformed_ = false;
   AttributeList attributes_;
+  std::u16string prefix_;  // an attribute's prefix while it is resolved
   std::vector<std::pair<std::u16string, std::u16string>> bindings_;
   std::vector<OpenElement> elements_;
 };

@@ -53,16 +53,20 @@ std::u16string RecolorSaxHandler::MappedSource(const std::u16string& value) {
   return held.Text();
 }
 
+HRESULT RecolorSaxHandler::WriteMarkup() {
+  text_.AssignN(markup_.data(), markup_.size());
+  return WriteText(&text_, output_);
+}
+
 HRESULT RecolorSaxHandler::startElement(const WCHAR*, int, const WCHAR*, int, const WCHAR* qName, int qNameLength,
                                         ISAXAttributes* attributes) {
   if (!qName || !attributes) return E_POINTER;
   return AtComBoundary([&]() -> HRESULT {
-    xpsfw::WideStringBuffer text;
-    text.EnsureAllocated();
-    if (tagOpen_) text.Append(u">");
+    markup_.clear();
+    if (tagOpen_) markup_ += u">";
     elementName_.assign(qName, static_cast<size_t>(qNameLength));
-    text.Append(u"<");
-    text.Append(elementName_.c_str());
+    markup_ += u"<";
+    markup_.append(elementName_.c_str());
     int count = 0;
     HRESULT hr = attributes->getLength(&count);
     if (FAILED(hr)) return hr;
@@ -73,57 +77,56 @@ HRESULT RecolorSaxHandler::startElement(const WCHAR*, int, const WCHAR*, int, co
       int uriLength, localLength, nameLength, valueLength;
       if (FAILED(hr = attributes->getName(i, &uri, &uriLength, &local, &localLength, &name, &nameLength))) return hr;
       if (FAILED(hr = attributes->getValue(i, &value, &valueLength))) return hr;
-      std::u16string attributeName(name, static_cast<size_t>(nameLength));
-      std::u16string attributeValue(value, static_cast<size_t>(valueLength));
-      if (isDictionary && NameIs(attributeName, u"Source")) {
-        attributeValue = MappedSource(attributeValue);
+      attributeName_.assign(name, static_cast<size_t>(nameLength));
+      attributeValue_.assign(value, static_cast<size_t>(valueLength));
+      if (isDictionary && NameIs(attributeName_, u"Source")) {
+        attributeValue_ = MappedSource(attributeValue_);
       } else if (recolors) {
-        std::u16string black;
         int changed = 0;
         // A value that cannot be recoloured is written as it stands.
-        if (SUCCEEDED(RecolorAttribute(attributeName, attributeValue, this, &black, &changed)) && changed)
-          attributeValue = std::move(black);
+        if (SUCCEEDED(RecolorAttribute(attributeName_, attributeValue_, this, &black_, &changed)) && changed)
+          attributeValue_.swap(black_);
       }
-      text.Append(u" ");
-      text.Append(attributeName.c_str());
-      text.Append(u"=\"");
-      if (NameIs(attributeName, u"UnicodeString") && !attributeValue.empty()) {
+      markup_ += u" ";
+      markup_.append(attributeName_.c_str());
+      markup_ += u"=\"";
+      if (NameIs(attributeName_, u"UnicodeString") && !attributeValue_.empty()) {
         xpsfw::ComBstr escaped;
-        escaped.Attach(SysAllocStringLen(attributeValue.data(), static_cast<UINT>(attributeValue.size())));
+        escaped.Attach(SysAllocStringLen(attributeValue_.data(), static_cast<UINT>(attributeValue_.size())));
         if (!escaped.Get()) return E_OUTOFMEMORY;
         BSTR raw = escaped.Detach();
         hr = xpsfw::EscapeXmlText(&raw);
         escaped.Attach(raw);
         if (FAILED(hr)) return hr;
-        text.Append(escaped.Text());
+        markup_.append(escaped.Text());
       } else {
-        xpsfw::AppendAttributeValue(&text, attributeValue.data(), static_cast<int>(attributeValue.size()));
+        xpsfw::AppendAttributeValue(&markup_, attributeValue_.c_str(), static_cast<int>(attributeValue_.size()));
       }
-      text.Append(u"\"");
+      markup_ += u"\"";
     }
     tagOpen_ = 1;
     if (NameIs(elementName_, u"FixedPage")) {
-      text.Append(u">");
+      markup_ += u">";
       tagOpen_ = 0;
     }
-    return WriteText(&text, output_);
+    return WriteMarkup();
   });
 }
 
 HRESULT RecolorSaxHandler::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR* qName, int qNameLength) {
   if (!qName) return E_POINTER;
   return AtComBoundary([&]() -> HRESULT {
-    std::u16string name(qName, static_cast<size_t>(qNameLength));
-    xpsfw::WideStringBuffer text;
+    const std::u16string_view name(qName, static_cast<size_t>(qNameLength));
+    markup_.clear();
     if (name == elementName_ && tagOpen_) {
-      text.Assign(u"/>");
+      markup_ += u"/>";
     } else {
-      text.Assign(u"</");
-      text.Append(name.c_str());
-      text.Append(u">");
+      markup_ += u"</";
+      markup_.append(name.data(), name.size());
+      markup_ += u">";
     }
     tagOpen_ = 0;
-    return WriteText(&text, output_);
+    return WriteMarkup();
   });
 }
 

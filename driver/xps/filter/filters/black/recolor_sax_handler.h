@@ -42,6 +42,8 @@ class RecolorSaxHandler : public xpsfw::MarkupSaxHandler, private ProfileSpaceLo
   // The value to write for a ResourceDictionary's Source: the replacement's name when the page
   // recolourer replaced the dictionary it names, else the value as it stands.
   std::u16string MappedSource(const std::u16string& value);
+  // Writes the markup assembled in markup_.
+  HRESULT WriteMarkup();
 
   IPrintWriteStream* output_;
   std::u16string elementName_;
@@ -50,6 +52,9 @@ class RecolorSaxHandler : public xpsfw::MarkupSaxHandler, private ProfileSpaceLo
   std::u16string pageUri_;
   std::u16string partUri_;
   LONG target_;
+  // Working texts kept from element to element, so that their storage is reused.
+  std::u16string markup_, attributeName_, attributeValue_, black_;
+  xpsfw::WideStringBuffer text_;
 };
 
 }  // namespace xpsblack

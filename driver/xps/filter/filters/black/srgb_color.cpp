@@ -23,7 +23,19 @@ HRESULT SrgbColor::Parse(const std::u16string& text) {
 
 HRESULT SrgbColor::Format(std::u16string* text) const {
   if (!text) return E_POINTER;
-  *text = win::FormatString(u"#%02X%02X%02X%02X", alpha, red, green, blue);
+  const int channels[4] = {alpha, red, green, blue};
+  for (int c : channels)
+    if (c < 0 || c > 255) {
+      *text = win::FormatString(u"#%02X%02X%02X%02X", alpha, red, green, blue);
+      return S_OK;
+    }
+  // Two upper-case hex digits per channel, as %02X writes them.
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  text->assign(9, u'#');
+  for (int i = 0; i < 4; ++i) {
+    (*text)[1 + 2 * i] = kDigits[channels[i] >> 4];
+    (*text)[2 + 2 * i] = kDigits[channels[i] & 15];
+  }
   return S_OK;
 }
 

@@ -22,6 +22,11 @@ class Utf8Converter {
   // failed conversion; E_OUTOFMEMORY when the bytes cannot be allocated.
   HRESULT Convert(const BYTE** bytes, ULONG* count);
 
+  // Writes the UTF-8 form of length UTF-16 units to out, which holds at least kMostBytesPerUnit
+  // bytes per unit; returns the byte count. Lone surrogates become U+FFFD, as in Convert.
+  static constexpr size_t kMostBytesPerUnit = 3;
+  static ULONG Encode(const char16_t* text, size_t length, BYTE* out);
+
  private:
   WideStringBuffer* source_;
   std::vector<BYTE> bytes_;

@@ -26,6 +26,14 @@ HRESULT MarkupSaxHandler::Flush() {
 HRESULT MarkupSaxHandler::WriteText(WideStringBuffer* text, IPrintWriteStream* stream) {
   if (!text || !stream) return E_POINTER;
   return CatchXD([&]() -> HRESULT {
+    // Text whose longest UTF-8 form fits behind what waits is encoded straight into the buffer
+    // (the bytes and the writes are those of the general path below).
+    int length = text->Length();
+    if (length > 0 && static_cast<size_t>(length) <= (kBufferBytes - used_) / Utf8Converter::kMostBytesPerUnit) {
+      lastStream_ = stream;
+      used_ += Utf8Converter::Encode(text->Text(), static_cast<size_t>(length), buffer_.get() + used_);
+      return S_OK;
+    }
     return WithUtf8(text, [&](const BYTE* bytes, ULONG count) { return Append(bytes, count, stream); });
   });
 }

@@ -46,17 +46,23 @@ HRESULT EscapeXmlText(BSTR* text) {
   });
 }
 
+void AppendAttributeValue(std::u16string* out, const WCHAR* value, int length) {
+  // Runs without a character to escape are appended whole.
+  int run = 0;
+  for (int i = 0; i < length; ++i) {
+    const char16_t* entity = value[i] == u'&' ? u"&amp;" : value[i] == u'<' ? u"&lt;" : value[i] == u'"' ? u"&quot;" : nullptr;
+    if (!entity) continue;
+    out->append(value + run, static_cast<size_t>(i - run));
+    out->append(entity);
+    run = i + 1;
+  }
+  if (length > run) out->append(value + run, static_cast<size_t>(length - run));
+}
+
 void AppendAttributeValue(WideStringBuffer* out, const WCHAR* value, int length) {
   std::u16string text;
   text.reserve(static_cast<size_t>(length > 0 ? length : 0));
-  for (int i = 0; i < length; ++i) {
-    switch (value[i]) {
-      case u'&': text += u"&amp;"; break;
-      case u'<': text += u"&lt;"; break;
-      case u'"': text += u"&quot;"; break;
-      default: text.push_back(value[i]);
-    }
-  }
+  AppendAttributeValue(&text, value, length);
   out->Append(text.c_str());
 }
 

@@ -10,6 +10,8 @@
 #include <win/com.h>
 #include <win/print_streams.h>
 
+#include <string>
+
 namespace xpsfw {
 
 // Converts the text to UTF-8 and hands the bytes to write(bytes, count); the conversion's
@@ -37,5 +39,6 @@ HRESULT EscapeXmlText(BSTR* text);
 // that any value re-serialises into well-formed markup; a value without them is appended as it
 // stands.
 void AppendAttributeValue(WideStringBuffer* out, const WCHAR* value, int length);
+void AppendAttributeValue(std::u16string* out, const WCHAR* value, int length);
 
 }  // namespace xpsfw
