@@ -39,7 +39,10 @@ BOOL Dm_ReadStoredDefault(HANDLE printer, BYTE* dest) {
           ERROR_SUCCESS ||
       needed != kPrivateDevmodeSize)
     return FALSE;
-  if (dest) std::memcpy(dest, value.data(), kPrivateDevmodeSize);
+  if (dest) {
+    std::memcpy(dest, value.data(), kPrivateDevmodeSize);
+    Pdm_Set(dest, kPrinterHandle, 0);  // the stored handle belongs to the process that stored it
+  }
   return TRUE;
 }
 

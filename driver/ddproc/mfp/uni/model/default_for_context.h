@@ -2,9 +2,10 @@
 // shares.
 //
 // Every caller keeps an 8088-byte slot for the default private DEVMODE of its printer. It is
-// filled from the queue's stored default (printer data "DefaultOEMDEV" of exactly 8088 bytes),
-// else from the template: the template first takes the paper of the user's country, is copied
-// into the slot under the template lock, and the copy takes the monochrome overrides.
+// filled from the queue's stored default (printer data "DefaultOEMDEV" of exactly 8088 bytes,
+// its printer handle word cleared), else from the template: the template first takes the paper
+// of the user's country, is copied into the slot under the template lock, and the copy takes the
+// monochrome overrides.
 #pragma once
 
 #include <win/types.h>
@@ -22,7 +23,8 @@ BYTE* Dm_GetDefaultForContext(const ModelInfo* model, const DriverContext* conte
 // The same with the process-wide ModelInfo and the model data beside the module.
 BYTE* Dm_LoadDefaultForContext(const DriverContext* context);
 
-// 1 when the queue holds "DefaultOEMDEV" of exactly 8088 bytes (copied to `dest` when given).
+// 1 when the queue holds "DefaultOEMDEV" of exactly 8088 bytes (copied to `dest` when given,
+// with the printer handle word cleared: a stored handle is stale).
 BOOL Dm_ReadStoredDefault(HANDLE printer, BYTE* dest);
 // The key of the paper for the user's country (or of the model data's default paper), else "".
 std::string Dm_FindLocalePaperKey(const ModelInfo* model, VpdFile* file);

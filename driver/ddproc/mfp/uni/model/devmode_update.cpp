@@ -89,6 +89,7 @@ BOOL Dm_ReadEasySetDefault(HANDLE printer, BYTE* buffer) {
       needed != kPrivateDevmodeSize)
     return 0;
   std::memcpy(buffer, read.data(), kPrivateDevmodeSize);
+  Pdm_Set(buffer, kPrinterHandle, 0);  // the stored handle belongs to the process that stored it
   return 1;
 }
 
@@ -103,8 +104,7 @@ extern "C" VLDR_EXPORT LONG WINAPI Prc_ResetDocDMode(DEVMODEW* publicDm, BYTE* p
     Dm_ApplyMonoOverrides(g_ModelInfo, privateDm, nullptr, printerName);
     HANDLE printer = nullptr;
     if (printerName && OpenPrinterW(printerName, &printer, nullptr)) {
-      // A stored record's handle word belongs to the process that stored it.
-      if (Dm_ReadEasySetDefault(printer, privateDm)) Pdm_Set(privateDm, kPrinterHandle, 0);
+      Dm_ReadEasySetDefault(printer, privateDm);
       ClosePrinter(printer);
     }
   }

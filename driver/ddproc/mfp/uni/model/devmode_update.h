@@ -31,7 +31,8 @@ void Dm_UpdatePublicArea(DEVMODEW* publicDm, const BYTE* privateDm, const PaperL
 BOOL Env_IsSpreadsheetProcess();
 // The template takes the paper of the user's country from the model data beside the library.
 void Dm_RefreshLocalePaper();
-// 1 when the queue's "EasySetFirstOEMDev" was read and is exactly 8088 bytes (into `buffer`).
+// 1 when the queue's "EasySetFirstOEMDev" was read and is exactly 8088 bytes (into `buffer`,
+// with the printer handle word cleared: a stored handle is stale).
 BOOL Dm_ReadEasySetDefault(HANDLE printer, BYTE* buffer);
 // The public DEVMODE's form-name and device-name fields need not be terminated; readers bound
 // them with this.

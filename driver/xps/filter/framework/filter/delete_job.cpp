@@ -11,9 +11,7 @@
 
 #include <win/error.h>
 #include <win/security.h>
-#if __has_include(<win/spooler.h>)
 #include <win/spooler.h>
-#endif
 
 namespace xpsfw {
 namespace {
@@ -41,13 +39,8 @@ class Impersonation {
 };
 
 HRESULT DeleteSpoolerJob(HANDLE printer, DWORD jobId) {
-#ifdef JOB_CONTROL_DELETE
   if (SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_DELETE)) return S_FALSE;
   return LastErrorResult();
-#else
-  // The spooler of this platform offers no job control.
-  return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
-#endif
 }
 
 HRESULT DeleteJobAsUser(IPrintPipelinePropertyBag* bag) {

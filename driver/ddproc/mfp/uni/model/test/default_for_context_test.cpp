@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,14 +80,21 @@ TEST_F(ContextDefault, StoredDefaultOfExactlyTheRecordSize) {
   for (const Row& row : rows) {
     std::vector<BYTE> value(row.size);
     for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<BYTE>(i * 7 + 3);
+    std::vector<BYTE> expected(value.begin(), value.begin() + std::min<size_t>(row.size, 8088));
     ASSERT_EQ(ERROR_SUCCESS, SetPrinterDataW(printer, u"DefaultOEMDEV", REG_BINARY, value.data(), row.size));
     EXPECT_EQ(row.stored ? TRUE : FALSE, Dm_ReadStoredDefault(printer, nullptr)) << row.size;
     for (Caller& c : Callers(printer)) {
       BYTE* slot = Dm_GetDefaultForContext(model_.get(), c.get(), file_.get());
       ASSERT_EQ(Drv_GetDefaultDevmodeSlot(c.get()), slot);
       if (row.stored) {
-        // Taken unchanged: no locale paper, no monochrome overrides on this "Mono" driver.
-        EXPECT_EQ(0, std::memcmp(slot, value.data(), 8088)) << row.size;
+        // Taken unchanged (no locale paper, no monochrome overrides on this "Mono" driver) but
+        // for the stored printer handle, which is stale: cleared as in the template.
+        ASSERT_NE(0u, Read(value.data(), 64, 4));
+        std::fill_n(expected.begin() + 64, 4, BYTE{0});
+        EXPECT_EQ(0, std::memcmp(slot, expected.data(), 8088)) << row.size;
+        std::vector<BYTE> read(8088, 0xFF);
+        ASSERT_EQ(TRUE, Dm_ReadStoredDefault(printer, read.data()));
+        EXPECT_EQ(expected, read);
       } else {
         EXPECT_EQ(0, std::memcmp(slot, "\x98\x1F\0\0SPLX", 8)) << row.size;
         EXPECT_EQ(1, slot[3729]);  // the "Mono" overrides
@@ -203,6 +211,33 @@ TEST_F(ContextDefault, LoadDefaultUsesTheProcessModel) {
   EXPECT_EQ((2159 * 1000 + 127) / 254, static_cast<int>(Read(slot, 96, 4)));  // thousandths
   Mdl_ReleaseModelData();
   ClosePrinter(printer);
+}
+
+// The "UserPaper" record holds the overall limits: its width and length are the minimum, its
+// words 32 and 36 the maximum; they narrow the ordinary range read from the file.
+TEST(CustomPaperRecord, WidthAndLengthAreTheMinimumWords32And36TheMaximum) {
+  ModelFile file(R"(
+section UserPaper_Width
+  range 800 3300 2100
+end
+section UserPaper_Length
+  range 1000 4870 2970
+end
+section PaperSize
+  title-row 1
+  records paper
+  row key=A4 value=9 width=2100 length=2970
+  row key=UserPaper value=256 width=900 length=1270 word32=3000 word36=4000
+end
+)");
+  ModelHolder model(Mdl_BuildModelInfo(file.get()), &Mdl_FreeModelInfo);
+  ASSERT_TRUE(model);
+  PaperExtent lo{}, hi{};
+  Mdl_GetCustomPaperRange(model.get(), &lo, &hi);
+  EXPECT_EQ(900, lo.width);
+  EXPECT_EQ(1270, lo.length);
+  EXPECT_EQ(3000, hi.width);
+  EXPECT_EQ(4000, hi.length);
 }
 
 TEST_F(ContextDefault, CustomPaperRange) {

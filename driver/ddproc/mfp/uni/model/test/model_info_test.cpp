@@ -56,7 +56,7 @@ TEST_F(SampleModel, BuildsTheWholeBlock) {
   EXPECT_EQ(m.TwoColorMode, 1u);
   EXPECT_EQ(m.EasySetIconCount, 3u);
   EXPECT_EQ(m.EasySetDefaultIcon, 301);
-  EXPECT_EQ(m.CustomPaper.word32, 900u);
+  EXPECT_EQ(m.CustomPaper.word32, 3300u);  // the custom size's maximum width
 
   for (size_t i = 0; i < kModelListFieldCount; ++i) {
     const ModelListField& f = kModelListFields[i];

@@ -1,10 +1,15 @@
 // The paper list of a queue: records, user papers of "CustomPaperData" and spooler forms, and
 // the translations between index, code, name and size; on real queues of the spooler stand-in.
 #include "caps_fixture.h"
+#include "device_capabilities.h"
+#include "model_data_loader.h"
 #include "paper_list.h"
 
 #include <win/error.h>
+#include <win/devcaps.h>
 #include <win/registry.h>
+
+#include <set>
 
 namespace {
 
@@ -149,6 +154,45 @@ TEST_F(PaperListTest, FitZoom) {
   Pdm_Set(dm, pdm::kCustomWidth, 3000);
   Pdm_Set(dm, pdm::kOutPaperSize, 9);
   EXPECT_EQ(100, Ppr_FitZoom(*model_, nullptr, dm));
+}
+
+// The shipped sample: its custom size spans a real range, so DC_MINEXTENT lies below
+// DC_MAXEXTENT and the spooler's standard forms within it join the list (the ones named like a
+// model paper, or too large for every class, stay out).
+TEST(SamplePaperList, CustomExtentsAndStandardForms) {
+  plat::testing::ScopedTempRoot root;
+  Mdl_LoadModelDataFrom(vpdtest::Wide(vpdtest::BinDir() / "VLDRPROC.VPD").c_str());
+  ASSERT_NE(nullptr, g_ModelInfo);
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = const_cast<LPWSTR>(u"TX-63");
+  info.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
+  info.pPortName = const_cast<LPWSTR>(u"IP_192.0.2.10");
+  HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(nullptr, printer);
+  std::vector<BYTE> dm(kPrivateDevmodeSize), device(kDeviceDevmodeSize);
+  Dm_CopyTemplate(dm.data());
+  BYTE* settings = device.data() + offsetof(DeviceDevmode, settings);
+  Pdm_Set(settings, dset::kServerForms, 1);
+  DEVMODEW pub{};
+  pub.dmSize = sizeof pub;
+  pub.dmDriverExtra = kPrivateDevmodeSize;
+
+  LONG lo[2] = {}, hi[2] = {};
+  Prc_DeviceCapabilities(&pub, dm.data(), device.data(), nullptr, DC_MINEXTENT, lo, printer);
+  Prc_DeviceCapabilities(&pub, dm.data(), device.data(), nullptr, DC_MAXEXTENT, hi, printer);
+  EXPECT_LT(lo[0], hi[0]);
+  EXPECT_LT(lo[1], hi[1]);
+
+  const PaperList list(g_ModelInfo, dm.data(), settings, printer);
+  std::set<std::u16string> forms;
+  for (LONG i = list.RecordCount(); i < list.Count(); ++i) forms.insert(list.At(i)->name);
+  for (const char16_t* usable : {u"A6", u"Statement", u"Envelope #10", u"Envelope DL", u"Folio"})
+    EXPECT_EQ(1u, forms.count(usable)) << win::Utf16ToUtf8(usable);
+  for (const char16_t* not_listed : {u"A2", u"E size sheet", u"Executive"})
+    EXPECT_EQ(0u, forms.count(not_listed)) << win::Utf16ToUtf8(not_listed);
+  EXPECT_EQ(list.Count(), Prc_DeviceCapabilities(&pub, dm.data(), device.data(), nullptr, DC_PAPERS, nullptr, printer));
+  ClosePrinter(printer);
+  Mdl_ReleaseModelData();
 }
 
 }  // namespace
