@@ -15,6 +15,9 @@
 #include <climits>
 #include <iterator>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -363,13 +366,29 @@ void Mdl_WriteFeatureDefaults(ModelInfo& m) {
   win::StrCopy(m.UseDefaultLoginControlID, sizeof m.UseDefaultLoginControlID, "UsrName");
 }
 
+namespace {
+
+// The rows of each key (folded as keys compare), in table order: an entry costs one look-up
+// instead of a pass over the whole table.
+const std::unordered_map<std::string, std::vector<const KeyRule*>>& RulesByKey() {
+  static const auto index = [] {
+    std::unordered_map<std::string, std::vector<const KeyRule*>> rows;
+    for (const KeyRule& rule : kRules) rows[Vpd_FoldedName(rule.key, std::strlen(rule.key))].push_back(&rule);
+    return rows;
+  }();
+  return index;
+}
+
+}  // namespace
+
 void Mdl_ApplyFeatureSetting(ModelInfo& m, const char* key, const char* value) {
   // The entry's fields need not be terminated: compare and read them within their 32 bytes.
-  char k[33] = {}, v[33] = {};
-  std::memcpy(k, key, win::StrLenBounded(key, 32));
+  char v[33] = {};
   std::memcpy(v, value, win::StrLenBounded(value, 32));
-  for (const KeyRule& rule : kRules)
-    if (win::StrEqualNoCase(k, rule.key)) ApplyRule(m, rule, v);
+  const auto& rows = RulesByKey();
+  auto found = rows.find(Vpd_FoldedName(key, win::StrLenBounded(key, 32)));
+  if (found == rows.end()) return;
+  for (const KeyRule* rule : found->second) ApplyRule(m, *rule, v);
 }
 
 void Mdl_FinishFeatureSettings(ModelInfo& m) {
@@ -420,8 +439,46 @@ void Mdl_ForEachSetting(VpdFile* file, const char* section,
   }
 }
 
+namespace {
+
+// Equal under ASCII case folding over `count` characters (neither text ends earlier than
+// `count` unless both do at the same place).
+bool EqualNoCaseN(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (win::ToLowerAscii(a[i]) != win::ToLowerAscii(b[i])) return false;
+    if (!a[i]) return true;
+  }
+  return true;
+}
+
+// Mdl_ParseFormatNumber for a format with one "%d" and no other directive, without making the
+// 255 candidates: the text must be the format's prefix, the decimal digits of n (1..255, no
+// leading zero) and the format's suffix. The shortest digit run that fits is the smallest n, as
+// the candidates are tried from 1 upwards. -1 when the format is not of that shape.
+int ParseSingleNumberFormat(const char* text, const char* format) {
+  const char* directive = std::strchr(format, '%');
+  if (!directive || directive[1] != 'd' || std::strchr(directive + 2, '%')) return -1;
+  const size_t prefix = static_cast<size_t>(directive - format);
+  const char* suffix = directive + 2;
+  // Longer formats would be cut by the 48-byte candidate buffer: left to the general path.
+  if (std::strlen(format) + 3 >= 48) return -1;
+  if (!EqualNoCaseN(text, format, prefix)) return 0;
+  const char* digits = text + prefix;
+  if (digits[0] < '1' || digits[0] > '9') return 0;
+  DWORD n = 0;
+  for (size_t length = 1; length <= 3 && digits[length - 1] >= '0' && digits[length - 1] <= '9'; ++length) {
+    n = n * 10 + static_cast<DWORD>(digits[length - 1] - '0');
+    if (n > 255) break;
+    if (win::StrEqualNoCase(digits + length, suffix)) return static_cast<int>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
 DWORD Mdl_ParseFormatNumber(const char* text, const char* format) {
   if (!text || !format) return 0;
+  if (int n = ParseSingleNumberFormat(text, format); n >= 0) return static_cast<DWORD>(n);
   for (DWORD n = 1; n <= 255; ++n) {
     char made[48];
     win::FormatA(made, sizeof made, format, static_cast<int>(n));

@@ -14,6 +14,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 static_assert(std::endian::native == std::endian::little,
               "records are copied straight from the little-endian file");
@@ -61,6 +63,48 @@ bool SectionNameEquals(const char (&entryName)[32], const char* wanted) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Walks the directory from its first entry, handing each entry read whole and its offset to
+// `visit` until `visit` returns true; the result is the offset of that entry, or 0. Each entry
+// must lie further on than the one before, so the walk always ends.
+template <typename Visit>
+DWORD WalkDirectory(VpdFile* file, Visit visit) {
+  DWORD header[2];
+  if (!ReadWhole(file, 0, &header)) return 0;
+  const DWORD directoryEnd = header[1];
+  DWORD offset = kVpdFirstEntry;
+  for (;;) {
+    VpdSectionEntry entry;
+    if (!ReadWhole(file, offset, &entry)) return 0;
+    if (visit(entry, offset)) return offset < directoryEnd ? offset : 0;
+    if (entry.next >= directoryEnd || entry.next <= offset) return 0;
+    offset = entry.next;
+  }
+}
+
+}  // namespace
+
+// Folded name -> what Vpd_FindSection answers for it (the first entry of that name in the walk).
+struct VpdDirectoryIndex {
+  std::unordered_map<std::string, DWORD> offsets;
+};
+
+namespace {
+
+// Builds the index of an image's directory: one walk, the first entry of each name kept.
+void IndexDirectory(VpdFile* file) {
+  auto index = std::make_unique<VpdDirectoryIndex>();
+  WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD offset) {
+    index->offsets.emplace(Vpd_FoldedName(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
+    return false;
+  });
+  // The walk's own answer for an entry at or past the directory's end is 0.
+  DWORD header[2];
+  if (ReadWhole(file, 0, &header))
+    for (auto& [name, offset] : index->offsets)
+      if (offset >= header[1]) offset = 0;
+  file->directory = index.release();
+}
+
 }  // namespace
 
 VpdFile* Vpd_OpenFile(LPCWSTR path) {
@@ -96,6 +140,7 @@ VpdFile* Vpd_OpenFile(LPCWSTR path) {
   }
   // A file that shrank while it was read keeps the zeroed tail of its image.
   SetFilePointer(file->file, 0, nullptr, FILE_BEGIN);
+  if (file->image) IndexDirectory(file);
   return file;
 }
 
@@ -103,6 +148,7 @@ void Vpd_CloseFile(VpdFile* file) {
   if (!file) return;
   if (file->file && file->file != INVALID_HANDLE_VALUE) CloseHandle(file->file);
   if (file->image) GlobalFree(file->image);
+  std::unique_ptr<VpdDirectoryIndex> directory(file->directory);
   LocalFree(file);
 }
 
@@ -127,18 +173,13 @@ int Vpd_ReadAt(VpdFile* file, void* dest, DWORD count, DWORD offset) {
 
 DWORD Vpd_FindSection(VpdFile* file, const char* name) {
   if (!file || !name) return 0;
-  DWORD header[2];
-  if (!ReadWhole(file, 0, &header)) return 0;
-  const DWORD directoryEnd = header[1];
-  DWORD offset = kVpdFirstEntry;
-  // Each entry must lie further on than the one before, so the walk always ends.
-  for (;;) {
-    VpdSectionEntry entry;
-    if (!ReadWhole(file, offset, &entry)) return 0;
-    if (SectionNameEquals(entry.name, name)) return offset < directoryEnd ? offset : 0;
-    if (entry.next >= directoryEnd || entry.next <= offset) return 0;
-    offset = entry.next;
+  if (file->directory) {
+    const size_t length = std::strlen(name);
+    if (length > sizeof VpdSectionEntry::name) return 0;  // no entry's name is that long
+    auto found = file->directory->offsets.find(Vpd_FoldedName(name, length));
+    return found == file->directory->offsets.end() ? 0 : found->second;
   }
+  return WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD) { return SectionNameEquals(entry.name, name); });
 }
 
 BOOL Vpd_ReadEntry(VpdFile* file, DWORD offset, VpdSectionEntry* dest) {
@@ -255,6 +296,12 @@ bool Vpd_OpenSection(VpdFile* file, const char* name, VpdSectionEntry* entry, Vp
   DWORD at = Vpd_FindSection(file, name);
   if (!Vpd_ReadEntry(file, at, entry)) return false;
   return Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
+}
+
+std::string Vpd_FoldedName(const char* name, size_t length) {
+  std::string folded(name, length);
+  for (char& c : folded) c = win::ToLowerAscii(c);
+  return folded;
 }
 
 int32_t Txt_ParseInt(const char* text) {

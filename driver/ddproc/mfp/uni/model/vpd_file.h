@@ -13,12 +13,18 @@
 // capacity of their destination and never write past it, a read that ends early zeroes what it
 // did not fill, the directory walk only moves forward, and counts and offsets taken from the file
 // are bounded by the file's size without wrapping arithmetic (Vpd_BoundCount, Vpd_ElementOffset).
+// With an image, the directory is walked once at opening and section look-ups are answered from
+// that walk (the same first match the walk would find); through the handle every look-up walks.
 #pragma once
 
 #include <win/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+// The section directory of an image, walked once when the file is opened (vpd_file.cpp).
+struct VpdDirectoryIndex;
 
 // An open model-data file; owned by whoever opened it, closed with Vpd_CloseFile.
 struct VpdFile {
@@ -26,6 +32,7 @@ struct VpdFile {
   WCHAR path[MAX_PATH];   // the path it was opened with
   HGLOBAL image;          // the whole file, or null: reads then go through the handle
   DWORD imageSize;        // the file size in bytes
+  VpdDirectoryIndex* directory;  // owned; the image's section offsets by name, or null (handle path)
 };
 
 // Directory entry: names a section and links to the next entry.
@@ -157,6 +164,10 @@ bool Vpd_ElementOffset(const VpdFile* file, DWORD base, DWORD stride, DWORD inde
 
 // Convenience for loaders: finds a section and reads its entry and header; false when absent.
 bool Vpd_OpenSection(VpdFile* file, const char* name, VpdSectionEntry* entry, VpdSectionHeader* header);
+
+// A name of the file as its look-ups compare it: the first `length` bytes, ASCII folded to lower
+// case (two names are equal under the directory's comparison when their folded forms are).
+std::string Vpd_FoldedName(const char* name, size_t length);
 
 // Numbers in texts of the file.
 // Optional blanks, an optional sign, then decimal digits; wraps in 32 bits; no digits gives 0.

@@ -177,6 +177,17 @@ TEST(FeatureSetting, TypeNumbers) {
                                                  {"TYPE0", 0}, {"TYPE256", 0}, {"TYPE012", 0},
                                                  {"TYPE", 0}, {"TYPE 1", 0}, {"", 0}};
   for (const auto& [text, n] : cases) EXPECT_EQ(Mdl_ParseTypeNumber(text), n) << text;
+  // Every format shape against the number whose text it makes (the first n from 1 upwards).
+  const struct {
+    const char* text;
+    const char* format;
+    DWORD n;
+  } formatted[] = {
+      {"TYPE3Mono", "TYPE%dMono", 3}, {"type200mono", "TYPE%dMono", 200}, {"TYPE3", "TYPE%dMono", 0},
+      {"TYPE3Monox", "TYPE%dMono", 0}, {"DriverTYPE2", "DriverTYPE%d", 2}, {"A15", "A%d5", 1},
+      {"A155", "A%d5", 15}, {"7", "%d", 7}, {"x1%", "x%d%%", 1}, {"TYPE", "TYPE%d", 0}, {"", "TYPE%d", 0},
+  };
+  for (const auto& c : formatted) EXPECT_EQ(Mdl_ParseFormatNumber(c.text, c.format), c.n) << c.text << " " << c.format;
   EXPECT_EQ(Mdl_IsPrintableText(""), 0);
   EXPECT_EQ(Mdl_IsPrintableText("A b~"), 1);
   EXPECT_EQ(Mdl_IsPrintableText("caf\xE9"), 0);

@@ -104,6 +104,12 @@ TEST_P(Reader, DirectoryWalkAlwaysEnds) {
   }
 }
 
+TEST_P(Reader, FirstOfTwoSectionsOfOneNameIsFound) {
+  VpdFile* f = Open("section Twin\nend\nsection Other\nend\nsection TWIN\nend\n");
+  EXPECT_EQ(Vpd_FindSection(f, "twin"), kVpdFirstEntry);
+  EXPECT_NE(Vpd_FindSection(f, "Other"), 0u);
+}
+
 TEST_P(Reader, StringSectionByIndexAndByChain) {
   VpdFile* f = Open(R"(
 section Dlg_Test
