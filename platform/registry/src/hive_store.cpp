@@ -382,6 +382,19 @@ std::optional<Value> Txn::ValueAt(KeyId key, DWORD index, LONG* rc) {
   return std::nullopt;
 }
 
+std::vector<Value> Txn::Values(KeyId key, LONG* rc) {
+  std::vector<Value> values;
+  VLDR_PREPARE(s, "SELECT name, type, data FROM vals WHERE key=? ORDER BY rowid", values);
+  s.Bind(1, key);
+  int r;
+  while ((r = s.Step()) == SQLITE_ROW) values.push_back(Value{s.Text(0), static_cast<DWORD>(s.Int(1)), s.Bytes(2)});
+  if (r != SQLITE_DONE) {
+    *rc = store_.Fail(r, store_.writing_);
+    values.clear();
+  }
+  return values;
+}
+
 void Txn::SetValue(KeyId key, const std::u16string& name, const std::u16string& fold, DWORD type,
                    const BYTE* data, DWORD size, LONG* rc) {
   // An existing value keeps its name's case and its place in the enumeration order.

@@ -54,6 +54,8 @@ class Txn {
   std::optional<std::u16string> ChildAt(KeyId parent, DWORD index, LONG* rc);
   std::optional<Value> GetValue(KeyId key, const std::u16string& fold, LONG* rc);
   std::optional<Value> ValueAt(KeyId key, DWORD index, LONG* rc);
+  // Every value of the key in enumeration order (ValueAt's order), in one statement.
+  std::vector<Value> Values(KeyId key, LONG* rc);
   void SetValue(KeyId key, const std::u16string& name, const std::u16string& fold, DWORD type,
                 const BYTE* data, DWORD size, LONG* rc);
   bool DeleteValue(KeyId key, const std::u16string& fold, LONG* rc);

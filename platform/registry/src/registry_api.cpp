@@ -5,6 +5,7 @@
 #include "key_name.h"
 
 #include <plat/handles.h>
+#include <plat/registry.h>
 #include <win/error.h>
 #include <win/registry.h>
 
@@ -323,6 +324,26 @@ LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSiz
     return ERROR_SUCCESS;
   });
 }
+
+}  // extern "C"
+
+LONG plat::RegistryValues(HKEY key, std::vector<RegistryValue>* out) {
+  if (!out) return ERROR_INVALID_PARAMETER;
+  out->clear();
+  OpenKey k;
+  LONG rc = Resolve(key, &k);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (k.usersRoot) return ERROR_SUCCESS;
+  return WithKey(KEY_QUERY_VALUE, false, k, [&](Txn& t) -> LONG {
+    LONG r = ERROR_SUCCESS;
+    for (plat::reg::Value& v : t.Values(k.id, &r))
+      out->push_back(RegistryValue{std::move(v.name), v.type, std::move(v.data)});
+    if (r) out->clear();
+    return r;
+  });
+}
+
+extern "C" {
 
 LSTATUS WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD,
                                 LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD maxClassLen,

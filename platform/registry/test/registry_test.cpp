@@ -282,6 +282,18 @@ TEST_F(Registry, EnumerationOrderAndShortBuffers) {
   EXPECT_EQ(dataSize, 4u);
   nameSize = 16;
   EXPECT_EQ(RegEnumValueW(k, 2, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  // The bulk read gives the same list in the same order.
+  std::vector<plat::RegistryValue> all;
+  ASSERT_EQ(plat::RegistryValues(k, &all), ERROR_SUCCESS);
+  ASSERT_EQ(all.size(), 2u);
+  for (DWORD i = 0; i < 2; ++i) {
+    EXPECT_EQ(all[i].name, values[i].name);
+    EXPECT_EQ(all[i].type, static_cast<DWORD>(REG_DWORD));
+    DWORD data = 0;
+    ASSERT_EQ(all[i].data.size(), 4u);
+    std::memcpy(&data, all[i].data.data(), 4);
+    EXPECT_EQ(data, values[i].value);
+  }
 
   DWORD subKeys = 0, maxSub = 0, count = 0, maxName = 0, maxData = 0;
   ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &count, &maxName,

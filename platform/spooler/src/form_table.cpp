@@ -4,6 +4,7 @@
 #include "queue_store.h"
 #include "reg_key.h"
 
+#include <plat/registry.h>
 #include <win/error.h>
 #include <win/spooler.h>
 #include <win/text.h>
@@ -91,19 +92,19 @@ DWORD ListForms(std::vector<Form>* forms) {
   LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kFormsKey, 0, KEY_READ, key.Out());
   if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (rc != ERROR_SUCCESS) return rc;
-  for (DWORD i = 0;; ++i) {
-    char16_t name[kMaxFormName + 1];
-    BYTE record[kRecordSize];
-    DWORD nameSize = kMaxFormName + 1, size = kRecordSize, type = 0;
-    rc = RegEnumValueW(key.get(), i, name, &nameSize, nullptr, &type, record, &size);
-    if (rc == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
-    if (rc == ERROR_MORE_DATA) continue;  // not a form record
-    if (rc != ERROR_SUCCESS) return rc;
+  // The whole list in one read: a value per form, in the order the forms were added.
+  std::vector<plat::RegistryValue> values;
+  if (rc = plat::RegistryValues(key.get(), &values); rc != ERROR_SUCCESS) return rc;
+  for (const plat::RegistryValue& v : values) {
+    // Not a form record: a name or record too long for a form, another type, an empty name.
     Form f;
-    if (type != REG_BINARY || nameSize == 0 || !DecodeForm(record, size, &f)) continue;
-    f.name.assign(name, nameSize);
+    if (v.name.size() > kMaxFormName || v.name.empty() || v.type != REG_BINARY ||
+        !DecodeForm(v.data.data(), v.data.size(), &f))
+      continue;
+    f.name = v.name;
     forms->push_back(std::move(f));
   }
+  return ERROR_SUCCESS;
 }
 
 DWORD AddForm(const Form& f) {

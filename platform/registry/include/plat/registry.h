@@ -5,8 +5,20 @@
 #include <win/types.h>
 
 #include <string>
+#include <vector>
 
 namespace plat {
+// One value of a key as RegEnumValueW hands it out.
+struct RegistryValue {
+  std::u16string name;
+  DWORD type = 0;
+  std::vector<BYTE> data;
+};
+// Every value of an open key, in RegEnumValueW's order, read in one transaction (a caller that
+// wants the whole list pays one query instead of one per index). The key needs KEY_QUERY_VALUE;
+// the codes are RegEnumValueW's; the HKEY_USERS root has no values.
+PLATAPI LONG RegistryValues(HKEY key, std::vector<RegistryValue>* out);
+
 // The database file of the machine hive and of a user's hive (under the layer's root folder).
 PLATAPI std::string MachineHivePath();
 PLATAPI std::string UserHivePath(const std::u16string& sidText);
