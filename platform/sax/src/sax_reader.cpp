@@ -35,14 +35,15 @@ std::u16string Wide(const xmlChar* text) {
 // Puts the UTF-16 form of a terminated UTF-8 text into out, reusing its storage; ASCII (most
 // markup) is widened unit by unit, anything else goes through the layer's decoder.
 void AssignWide(const xmlChar* text, std::u16string* out) {
-  out->clear();
-  if (!text) return;
-  for (const xmlChar* c = text; *c; ++c) {
-    if (*c >= 0x80) {
-      *out = win::Utf8ToUtf16(reinterpret_cast<const char*>(text));
+  if (!text) return out->clear();
+  size_t length = std::strlen(reinterpret_cast<const char*>(text));
+  out->resize(length);
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] >= 0x80) {
+      *out = win::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(text), length));
       return;
     }
-    out->push_back(static_cast<char16_t>(*c));
+    (*out)[i] = static_cast<char16_t>(text[i]);
   }
 }
 
@@ -79,7 +80,7 @@ class ParseRun {
     ctxt_ = nullptr;
     if (FAILED(failure_)) return failure_;
     if (FAILED(hr)) return hr;
-    if (malformed_ || !wellFormed || !elements_.empty()) return E_FAIL;
+    if (malformed_ || !wellFormed || depth_ != 0) return E_FAIL;
     return handler_->endDocument();
   }
 
@@ -157,7 +158,11 @@ class ParseRun {
 
   void Start(const xmlChar* name, const xmlChar** atts) {
     if (Stopped()) return;
-    OpenElement open{{}, {}, Wide(name), bindings_.size()};
+    // The open elements' entries are reused from element to element, like the attributes.
+    if (depth_ == elements_.size()) elements_.emplace_back();
+    OpenElement& open = elements_[depth_];
+    AssignWide(name, &open.qname);
+    open.bindingsBefore = bindings_.size();
     // The list's entries are refilled in place, so their texts keep their storage.
     auto& list = attributes_.Items();
     size_t count = 0;
@@ -192,14 +197,13 @@ class ParseRun {
     HRESULT hr = handler_->startElement(open.uri.c_str(), static_cast<int>(open.uri.size()), open.local.c_str(),
                                         static_cast<int>(open.local.size()), open.qname.c_str(),
                                         static_cast<int>(open.qname.size()), &attributes_);
-    elements_.push_back(std::move(open));
+    ++depth_;
     if (FAILED(hr)) Stop(hr);
   }
 
   void End() {
-    if (Stopped() || elements_.empty()) return;
-    OpenElement open = std::move(elements_.back());
-    elements_.pop_back();
+    if (Stopped() || depth_ == 0) return;
+    const OpenElement& open = elements_[--depth_];
     HRESULT hr = handler_->endElement(open.uri.c_str(), static_cast<int>(open.uri.size()), open.local.c_str(),
                                       static_cast<int>(open.local.size()), open.qname.c_str(),
                                       static_cast<int>(open.qname.size()));
@@ -240,7 +244,8 @@ class ParseRun {
   AttributeList attributes_;
   std::u16string prefix_;  // an attribute's prefix while it is resolved
   std::vector<std::pair<std::u16string, std::u16string>> bindings_;
-  std::vector<OpenElement> elements_;
+  std::vector<OpenElement> elements_;  // the first depth_ entries are the open elements
+  size_t depth_ = 0;
 };
 
 class Reader final : public ISAXXMLReader {
