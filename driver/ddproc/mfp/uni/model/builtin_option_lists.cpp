@@ -1,10 +1,13 @@
 // Built-in option lists: the vocabulary tables and their materialised item bytes.
 #include "builtin_option_lists.h"
 
+#include "vpd_file.h"
+
 #include <win/text.h>
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -403,9 +406,16 @@ std::span<const BuiltinRow> Opt_BuiltinRows() { return kRows; }
 std::span<const char* const> Opt_OnOffFeatures() { return kOnOff; }
 
 BYTE* Opt_BuiltinList(const char* name) {
-  for (Materialised& m : Store())
-    if (win::StrEqualNoCase(m.name, name)) return m.bytes.data();
-  return nullptr;
+  // The lists by folded name (the first of a name, as a pass in table order would find it):
+  // loaders ask for lists by name many times per attach.
+  static const std::unordered_map<std::string, BYTE*> byName = [] {
+    std::unordered_map<std::string, BYTE*> index;
+    for (Materialised& m : Store()) index.emplace(Vpd_FoldedName(m.name, std::strlen(m.name)), m.bytes.data());
+    return index;
+  }();
+  if (!name) name = "";
+  auto found = byName.find(Vpd_FoldedName(name, std::strlen(name)));
+  return found == byName.end() ? nullptr : found->second;
 }
 
 // The lists keep their addresses: the pristine bytes are copied over them in place.

@@ -24,6 +24,13 @@ namespace {
 
 const BYTE* ImageBytes(const VpdFile* file) { return static_cast<const BYTE*>(file->image); }
 
+// How many of up to `most` bytes the image holds from `offset`.
+size_t ImageRemain(const VpdFile* file, DWORD offset, size_t most) {
+  if (offset >= file->imageSize) return 0;
+  const size_t remain = file->imageSize - offset;
+  return remain < most ? remain : most;
+}
+
 // Reads through the handle until `count` bytes arrived or the file ended.
 int ReadThroughHandle(VpdFile* file, BYTE* dest, DWORD count, DWORD offset) {
   LONG high = 0;
@@ -231,25 +238,48 @@ BOOL Vpd_ReadDword(VpdFile* file, DWORD offset, DWORD* dest) {
 
 BOOL Vpd_ReadText(VpdFile* file, DWORD offset, char* dest, size_t capacity, VpdTextFit fit) {
   if (!file || !dest || capacity == 0) return FALSE;
-  char buffer[kVpdMaxText] = {};
-  // Read in one go: bytes past the end of the file stay 0 and so end the text there.
-  if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
-  size_t length = win::StrLenBounded(buffer, sizeof buffer);
-  if (length == sizeof buffer) return FALSE;
+  char buffer[kVpdMaxText];
+  const char* text = buffer;
+  size_t length = 0;
+  if (file->image) {
+    // Straight from the image: the end of the file ends the text as a NUL would.
+    const size_t remain = ImageRemain(file, offset, kVpdMaxText);
+    if (remain) text = reinterpret_cast<const char*>(ImageBytes(file)) + offset;
+    length = remain ? win::StrLenBounded(text, remain) : 0;
+  } else {
+    // Read in one go: bytes past the end of the file stay 0 and so end the text there.
+    if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
+    length = win::StrLenBounded(buffer, sizeof buffer);
+  }
+  if (length == kVpdMaxText) return FALSE;
   if (length >= capacity) {
     if (fit == VpdTextFit::Refuse) return FALSE;
     length = capacity - 1;
   }
-  std::memcpy(dest, buffer, length);
+  std::memcpy(dest, text, length);
   dest[length] = 0;
   return TRUE;
 }
 
 BOOL Vpd_ReadWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capacity, VpdTextFit fit) {
   if (!file || !dest || capacity == 0) return FALSE;
-  char16_t buffer[kVpdMaxText] = {};
-  if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
-  size_t length = win::StrLenBounded(buffer, kVpdMaxText);
+  char16_t buffer[kVpdMaxText];
+  size_t length = 0;
+  if (file->image) {
+    // Only the text is taken from the image; units past the end of the file read as 0 (a last
+    // unit cut by the end keeps its low byte), as in a zero-filled read.
+    const size_t remain = ImageRemain(file, offset, sizeof buffer);
+    const BYTE* at = remain ? ImageBytes(file) + offset : nullptr;
+    for (; length < kVpdMaxText && 2 * length < remain; ++length) {
+      char16_t unit = at[2 * length];
+      if (2 * length + 1 < remain) unit = static_cast<char16_t>(unit | at[2 * length + 1] << 8);
+      if (unit == 0) break;
+      buffer[length] = unit;
+    }
+  } else {
+    if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
+    length = win::StrLenBounded(buffer, kVpdMaxText);
+  }
   if (length == 0 || length == kVpdMaxText) return FALSE;
   if (length >= capacity) {
     if (fit == VpdTextFit::Refuse) return FALSE;
