@@ -7,7 +7,7 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -408,13 +408,13 @@ std::span<const char* const> Opt_OnOffFeatures() { return kOnOff; }
 BYTE* Opt_BuiltinList(const char* name) {
   // The lists by folded name (the first of a name, as a pass in table order would find it):
   // loaders ask for lists by name many times per attach.
-  static const std::unordered_map<std::string, BYTE*> byName = [] {
-    std::unordered_map<std::string, BYTE*> index;
-    for (Materialised& m : Store()) index.emplace(Vpd_FoldedName(m.name, std::strlen(m.name)), m.bytes.data());
+  static const VpdNameMap<BYTE*> byName = [] {
+    VpdNameMap<BYTE*> index;
+    for (Materialised& m : Store()) index.emplace(m.name, m.bytes.data());
     return index;
   }();
   if (!name) name = "";
-  auto found = byName.find(Vpd_FoldedName(name, std::strlen(name)));
+  auto found = byName.find(std::string_view(name));
   return found == byName.end() ? nullptr : found->second;
 }
 

@@ -15,8 +15,7 @@
 #include <climits>
 #include <iterator>
 #include <cstring>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -370,10 +369,10 @@ namespace {
 
 // The rows of each key (folded as keys compare), in table order: an entry costs one look-up
 // instead of a pass over the whole table.
-const std::unordered_map<std::string, std::vector<const KeyRule*>>& RulesByKey() {
+const VpdNameMap<std::vector<const KeyRule*>>& RulesByKey() {
   static const auto index = [] {
-    std::unordered_map<std::string, std::vector<const KeyRule*>> rows;
-    for (const KeyRule& rule : kRules) rows[Vpd_FoldedName(rule.key, std::strlen(rule.key))].push_back(&rule);
+    VpdNameMap<std::vector<const KeyRule*>> rows;
+    for (const KeyRule& rule : kRules) rows[rule.key].push_back(&rule);
     return rows;
   }();
   return index;
@@ -386,7 +385,7 @@ void Mdl_ApplyFeatureSetting(ModelInfo& m, const char* key, const char* value) {
   char v[33] = {};
   std::memcpy(v, value, win::StrLenBounded(value, 32));
   const auto& rows = RulesByKey();
-  auto found = rows.find(Vpd_FoldedName(key, win::StrLenBounded(key, 32)));
+  auto found = rows.find(std::string_view(key, win::StrLenBounded(key, 32)));
   if (found == rows.end()) return;
   for (const KeyRule* rule : found->second) ApplyRule(m, *rule, v);
 }

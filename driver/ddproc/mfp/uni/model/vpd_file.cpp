@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little,
               "records are copied straight from the little-endian file");
@@ -92,7 +92,7 @@ DWORD WalkDirectory(VpdFile* file, Visit visit) {
 
 // Folded name -> what Vpd_FindSection answers for it (the first entry of that name in the walk).
 struct VpdDirectoryIndex {
-  std::unordered_map<std::string, DWORD> offsets;
+  VpdNameMap<DWORD> offsets;
 };
 
 namespace {
@@ -101,7 +101,7 @@ namespace {
 void IndexDirectory(VpdFile* file) {
   auto index = std::make_unique<VpdDirectoryIndex>();
   WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD offset) {
-    index->offsets.emplace(Vpd_FoldedName(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
+    index->offsets.emplace(std::string(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
     return false;
   });
   // The walk's own answer for an entry at or past the directory's end is 0.
@@ -183,7 +183,7 @@ DWORD Vpd_FindSection(VpdFile* file, const char* name) {
   if (file->directory) {
     const size_t length = std::strlen(name);
     if (length > sizeof VpdSectionEntry::name) return 0;  // no entry's name is that long
-    auto found = file->directory->offsets.find(Vpd_FoldedName(name, length));
+    auto found = file->directory->offsets.find(std::string_view(name, length));
     return found == file->directory->offsets.end() ? 0 : found->second;
   }
   return WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD) { return SectionNameEquals(entry.name, name); });
@@ -326,12 +326,6 @@ bool Vpd_OpenSection(VpdFile* file, const char* name, VpdSectionEntry* entry, Vp
   DWORD at = Vpd_FindSection(file, name);
   if (!Vpd_ReadEntry(file, at, entry)) return false;
   return Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
-}
-
-std::string Vpd_FoldedName(const char* name, size_t length) {
-  std::string folded(name, length);
-  for (char& c : folded) c = win::ToLowerAscii(c);
-  return folded;
 }
 
 int32_t Txt_ParseInt(const char* text) {
