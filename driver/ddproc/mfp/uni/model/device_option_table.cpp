@@ -117,6 +117,8 @@ DeviceOptionRecord* Opt_BuildDeviceOptionTable(VpdFile* file, const ModelInfo* m
 
 void Opt_FreeDeviceOptionTable(DeviceOptionRecord* table) {
   if (!table) return;
-  for (DeviceOptionRecord* r = table; r->name[0]; ++r) Free(r->items);
+  // Every built record holds its item list and the terminator holds none; a record whose name the
+  // file left empty still owns its list, so the walk goes by the lists, not by the names.
+  for (DeviceOptionRecord* r = table; r->items; ++r) Free(r->items);
   Free(table);
 }

@@ -151,3 +151,36 @@ TEST(DeviceOptionTable, RefusedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record whose name the file leaves empty sits in the middle of the table: releasing the table
+// still frees the item lists of every record, the ones behind it included.
+TEST(DeviceOptionTable, RecordWithoutNameStillReleasesEveryList) {
+  ModelFile f(std::string(kOptionSchema) + R"(
+section DeviceOption
+  records devoption
+  row name=Finisher
+  row text="no name"
+  row name=Memory
+end
+section ""
+  string Nameless
+end
+section Finisher
+  string Finisher_None
+end
+section Memory
+  string Memory_256
+end
+)");
+  const size_t before = win::LiveBlockCount();
+  DeviceOptionRecord* table = Opt_BuildDeviceOptionTable(f.get(), nullptr, nullptr);
+  ASSERT_NE(nullptr, table);
+  EXPECT_EQ(0, table[1].name[0]);
+  EXPECT_STREQ("Memory", table[2].name);
+  Opt_FreeDeviceOptionTable(table);
+  EXPECT_EQ(before, win::LiveBlockCount());
+}
+
+}  // namespace
