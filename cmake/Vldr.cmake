@@ -28,6 +28,10 @@ if(VLDR_SANITIZE)
   add_compile_definitions(VLDR_SANITIZE=1)
 endif()
 
+# Libraries looked up once for every folder that links them.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
+
 set(VLDR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(VLDR_UNIQUE_FLAG -fno-gnu-unique)
