@@ -157,3 +157,25 @@ function(vldr_add_fuzzer name)
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${A_SEEDS} ${CMAKE_BINARY_DIR}/fuzz-seeds/fuzz_${name})
   endif()
 endfunction()
+
+# Compiles the model descriptions in the current folder's seeds/ and the shipped sample model
+# with vpdc into a seed corpus folder; `target` is the fuzz target that needs them.
+function(vldr_vpd_seeds target seed_dir)
+  if(NOT VLDR_FUZZ)
+    return()
+  endif()
+  file(GLOB descriptions CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/*.vpd.txt)
+  list(APPEND descriptions ${CMAKE_SOURCE_DIR}/samples/model/TX-63.vpd.txt)
+  set(seeds)
+  foreach(description IN LISTS descriptions)
+    get_filename_component(stem ${description} NAME_WE)
+    set(seed ${seed_dir}/${stem}.vpd)
+    add_custom_command(OUTPUT ${seed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${seed_dir}
+      COMMAND $<TARGET_FILE:vpdc> ${description} -o ${seed}
+      DEPENDS vpdc ${description})
+    list(APPEND seeds ${seed})
+  endforeach()
+  add_custom_target(${target}_seeds DEPENDS ${seeds})
+  add_dependencies(${target} ${target}_seeds)
+endfunction()
