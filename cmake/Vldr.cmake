@@ -48,6 +48,9 @@ function(vldr_add_platform name)
   add_library(${name} SHARED ${A_SOURCES})
   _vldr_common(${name})
   target_compile_definitions(${name} PRIVATE VLDR_PLATFORM_BUILD=1)
+  # Calls inside a platform library bind to its own definitions, so they can be inlined; nothing
+  # interposes the layer's symbols.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME vldr-${name})

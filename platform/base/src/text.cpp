@@ -59,9 +59,6 @@ bool StrAppend(char16_t* dst, size_t capacity, const char16_t* src) {
   return CopyImpl(dst + len, capacity - len, src);
 }
 
-char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 void LowerAscii(char16_t* s) {
   if (!s) return;
   for (; *s; ++s) *s = ToLowerAscii(*s);
@@ -86,11 +83,15 @@ bool StrEqualNoCase(const char16_t* a, const char16_t* b) { return CompareNoCase
 bool StrEqualNoCase(const char* a, const char* b) { return CompareNoCaseImpl(a, b) == 0; }
 
 bool FieldEqualNoCase(const char* a, size_t aField, const char* b, size_t bField) {
-  size_t la = StrLenBounded(a, aField), lb = StrLenBounded(b, bField);
-  if (la != lb) return false;
-  for (size_t i = 0; i < la; ++i)
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-  return true;
+  // One pass: a text ends at its NUL or its field's end, whichever comes first.
+  if (!a) aField = 0;
+  if (!b) bField = 0;
+  for (size_t i = 0;; ++i) {
+    const char ca = i < aField ? a[i] : '\0';
+    const char cb = i < bField ? b[i] : '\0';
+    if (ToLowerAscii(ca) != ToLowerAscii(cb)) return false;
+    if (ca == '\0') return true;
+  }
 }
 
 // --- UTF-8 <-> UTF-16 -------------------------------------------------------------------------

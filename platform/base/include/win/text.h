@@ -50,8 +50,8 @@ PLATAPI bool StrEqualNoCase(const char16_t* a, const char16_t* b);
 PLATAPI bool StrEqualNoCase(const char* a, const char* b);
 // Comparison within fixed-size fields: texts end at their NUL or at the field's end.
 PLATAPI bool FieldEqualNoCase(const char* a, size_t aField, const char* b, size_t bField);
-PLATAPI char16_t ToLowerAscii(char16_t c);
-PLATAPI char ToLowerAscii(char c);
+inline char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 PLATAPI void LowerAscii(char16_t* s);
 
 // Conversions for the system's own use (never fail: invalid input becomes U+FFFD / '?').
