@@ -13,6 +13,8 @@
 #include <win/sync.h>
 #include <win/text.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -33,14 +35,14 @@ struct Fields {
 // Splits a line at single spaces; false on a leading, trailing or doubled space or too many
 // fields.
 bool SplitFields(std::string_view line, Fields* f) {
-  size_t start = 0;
-  for (;;) {
-    size_t end = line.find(' ', start);
-    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
-    if (field.empty() || f->count == kMaxFields) return false;
-    f->at[f->count++] = field;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
+  const char* const end = line.data() + line.size();
+  const char* start = line.data();
+  for (const char* p = start;; ++p) {
+    if (p != end && *p != ' ') continue;
+    if (p == start || f->count == kMaxFields) return false;
+    f->at[f->count++] = std::string_view(start, size_t(p - start));
+    if (p == end) return true;
+    start = p + 1;
   }
 }
 
@@ -57,19 +59,22 @@ bool ParseDecimal(std::string_view s, uint32_t* out) {
   return true;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Hexadecimal digit values by character; 0xFF for every other byte.
+constexpr auto kHexDigit = [] {
+  std::array<uint8_t, 256> t{};
+  for (auto& v : t) v = 0xFF;
+  for (int c = '0'; c <= '9'; ++c) t[c] = uint8_t(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) t[c] = uint8_t(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) t[c] = uint8_t(c - 'A' + 10);
+  return t;
+}();
 
 bool ParseHex(std::string_view s, uint8_t* out, size_t bytes) {
   if (s.size() != 2 * bytes) return false;
   for (size_t i = 0; i < bytes; ++i) {
-    int hi = HexValue(s[2 * i]), lo = HexValue(s[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out[i] = uint8_t(hi * 16 + lo);
+    const uint8_t hi = kHexDigit[uint8_t(s[2 * i])], lo = kHexDigit[uint8_t(s[2 * i + 1])];
+    if (hi == 0xFF || lo == 0xFF) return false;
+    out[i] = uint8_t(hi << 4 | lo);
   }
   return true;
 }
@@ -89,7 +94,7 @@ bool ParseOrder(const Fields& f, uint8_t* order, size_t n) {
 // What a line may say. `once` entries must occur exactly once.
 enum class Entry { kDesOrder, kDesKey, kDesFallback, kAesOrder, kAesKey, kAesFallback, kKeyText };
 struct EntryRule {
-  const char* name;
+  std::string_view name;
   Entry entry;
   size_t fields;  // including the name
   bool once;
@@ -105,13 +110,32 @@ constexpr EntryRule kEntries[] = {
 };
 constexpr size_t kEntryCount = sizeof kEntries / sizeof kEntries[0];
 
+// The (key id, sub id) pairs of one table so far, kept sorted: a repeated pair is found by a
+// binary search instead of a pass over the records.
+class IdSet {
+ public:
+  bool Contains(uint64_t id) const { return std::binary_search(ids_, ids_ + count_, id); }
+  void Insert(uint64_t id) {
+    uint64_t* at = std::upper_bound(ids_, ids_ + count_, id);
+    std::move_backward(at, ids_ + count_, ids_ + count_ + 1);
+    *at = id;
+    ++count_;
+  }
+
+ private:
+  uint64_t ids_[kMaxKeyRecords] = {};
+  size_t count_ = 0;
+};
+
 class Parser {
  public:
   explicit Parser(CipherKeys* out) : k_(out) {}
 
   KeyFileError Line(std::string_view line) {
-    for (char c : line)
-      if (c < 0x20 || c > 0x7E) return KeyFileError::kBadCharacter;
+    // Every byte is looked at (no early exit), so the check runs as a vector loop.
+    bool unprintable = false;
+    for (char c : line) unprintable |= uint8_t(c - 0x20) > 0x7E - 0x20;
+    if (unprintable) return KeyFileError::kBadCharacter;
     if (line.size() > kMaxLineBytes) return KeyFileError::kLineTooLong;
     if (line.empty() || line[0] == '#') return KeyFileError::kNone;
     if (!headerSeen_) {
@@ -141,21 +165,21 @@ class Parser {
 
  private:
   template <typename Record, size_t N>
-  KeyFileError AddRecord(const Fields& f, Record* records, uint32_t* count,
+  KeyFileError AddRecord(const Fields& f, Record* records, uint32_t* count, IdSet* ids,
                          uint8_t (Record::*bytes)[N]) {
     uint32_t keyId, subId;
     if (!ParseDecimal(f.at[1], &keyId) || !ParseDecimal(f.at[2], &subId))
       return KeyFileError::kBadNumber;
     if (keyId == 0 || keyId == kEndRecordId || subId == kEndRecordId)
       return KeyFileError::kReservedId;
-    for (uint32_t i = 0; i < *count; ++i)
-      if (records[i].keyId == keyId && records[i].subId == subId)
-        return KeyFileError::kDuplicateRecord;
+    const uint64_t id = uint64_t(keyId) << 32 | subId;
+    if (ids->Contains(id)) return KeyFileError::kDuplicateRecord;
     if (*count == kMaxKeyRecords) return KeyFileError::kTooManyRecords;
     Record& r = records[*count];
     if (!ParseHex(f.at[3], r.*bytes, N)) return KeyFileError::kBadHex;
     r.keyId = keyId;
     r.subId = subId;
+    ids->Insert(id);
     ++*count;
     return KeyFileError::kNone;
   }
@@ -169,9 +193,9 @@ class Parser {
         return ParseOrder(f, k_->aesOrder, kAesMaterialBytes) ? KeyFileError::kNone
                                                                : KeyFileError::kBadOrder;
       case Entry::kDesKey:
-        return AddRecord(f, k_->des, &k_->desCount, &DesKeyRecord::key);
+        return AddRecord(f, k_->des, &k_->desCount, &desIds_, &DesKeyRecord::key);
       case Entry::kAesKey:
-        return AddRecord(f, k_->aes, &k_->aesCount, &AesKeyRecord::material);
+        return AddRecord(f, k_->aes, &k_->aesCount, &aesIds_, &AesKeyRecord::material);
       case Entry::kDesFallback:
         return ParseHex(f.at[1], desFallback_.bytes, kDesKeyBytes) ? KeyFileError::kNone
                                                                     : KeyFileError::kBadHex;
@@ -206,6 +230,7 @@ class Parser {
   CipherKeys* k_;
   bool headerSeen_ = false;
   bool seen_[kEntryCount] = {};
+  IdSet desIds_, aesIds_;
   SecretArray<kDesKeyBytes> desFallback_;
   SecretArray<kAesMaterialBytes> aesFallback_;
 };
@@ -315,13 +340,10 @@ KeyFileStatus CipherKeys_LoadFile(LPCWSTR path) {
       if (!image.ok() || total != size) {
         status.error = KeyFileError::kUnreadable;
       } else {
-        auto parsed = std::make_unique<CipherKeys>();
-        status = ParseCipherKeys(image.data(), size, parsed.get());
-        if (status.error == KeyFileError::kNone) {
-          std::memcpy(&g_keys, parsed.get(), sizeof g_keys);
-          g_loaded.store(true, std::memory_order_release);
-        }
-        SecureWipe(parsed.get(), sizeof *parsed);
+        // The tables are parsed in place: they are unloaded (and readers see none) until the
+        // whole file has been accepted; a refused file leaves them wiped.
+        status = ParseCipherKeys(image.data(), size, &g_keys);
+        if (status.error == KeyFileError::kNone) g_loaded.store(true, std::memory_order_release);
       }
     }
   }

@@ -1,13 +1,15 @@
-// The wipe behind every secret holder: byte stores through a volatile pointer, then a compiler
-// barrier that declares the memory read, so neither the stores nor the loop can be elided.
+// The wipe behind every secret holder: a plain zero fill, then a compiler barrier that declares
+// the memory read through the pointer, so the fill is never treated as a dead store and elided.
+// (The fill runs at memset speed: attach wipes several key tables.)
 #include "secret_wipe.h"
+
+#include <cstring>
 
 namespace device {
 
 void SecureWipe(void* p, size_t n) {
   if (!p) return;
-  volatile uint8_t* b = static_cast<volatile uint8_t*>(p);
-  for (size_t i = 0; i < n; ++i) b[i] = 0;
+  std::memset(p, 0, n);
   __asm__ __volatile__("" : : "r"(p) : "memory");
 }
 

@@ -1,7 +1,7 @@
 // Built-in option lists: the vocabulary tables and their materialised item bytes.
 #include "builtin_option_lists.h"
 
-#include "vpd_file.h"
+#include "folded_name_table.h"
 
 #include <win/text.h>
 
@@ -295,10 +295,15 @@ constexpr const char* kOnOff[] = {
 };
 static_assert(std::size(kOnOff) == 99);
 
-// One materialised list: its name, its item bytes (items and the terminator) and the pristine
-// copy that a restore writes back.
-struct Materialised {
-  const char* name;
+// The materialised lists: the item bytes of every list (its items and the terminator), one list
+// after another in one block, and the pristine copy of the block that a restore writes back in
+// one copy. The block is never resized once built, so the lists keep their addresses.
+struct ListStore {
+  struct List {
+    const char* name;
+    size_t offset;  // in the block
+  };
+  std::vector<List> lists;
   std::vector<BYTE> bytes;
   std::vector<BYTE> pristine;
 };
@@ -379,25 +384,30 @@ void BuildOnOff(const char* feature, std::vector<BYTE>& out) {
 }
 
 // Builds every list from the tables, once.
-std::vector<Materialised> Build() {
-  std::vector<Materialised> lists;
+ListStore Build() {
+  ListStore store;
+  std::vector<BYTE> list;
+  auto add = [&](const char* name) {
+    store.lists.push_back({name, store.pristine.size()});
+    store.pristine.insert(store.pristine.end(), list.begin(), list.end());
+  };
   std::span<const BuiltinRow> rows = Opt_BuiltinRows();
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].kind != BuiltinRow::kList && rows[r].kind != BuiltinRow::kExtraList) continue;
-    lists.push_back({rows[r].key, {}, {}});
-    BuildList(rows, r, lists.back().pristine);
+    BuildList(rows, r, list);
+    add(rows[r].key);
   }
   for (const char* name : Opt_OnOffFeatures()) {
-    lists.push_back({name, {}, {}});
-    BuildOnOff(name, lists.back().pristine);
+    BuildOnOff(name, list);
+    add(name);
   }
-  for (Materialised& m : lists) m.bytes = m.pristine;
-  return lists;
+  store.bytes = store.pristine;
+  return store;
 }
 
-std::vector<Materialised>& Store() {
-  static std::vector<Materialised> lists = Build();
-  return lists;
+ListStore& Store() {
+  static ListStore store = Build();
+  return store;
 }
 
 }  // namespace
@@ -408,17 +418,19 @@ std::span<const char* const> Opt_OnOffFeatures() { return kOnOff; }
 BYTE* Opt_BuiltinList(const char* name) {
   // The lists by folded name (the first of a name, as a pass in table order would find it):
   // loaders ask for lists by name many times per attach.
-  static const VpdNameMap<BYTE*> byName = [] {
-    VpdNameMap<BYTE*> index;
-    for (Materialised& m : Store()) index.emplace(m.name, m.bytes.data());
+  static const FoldedNameTable<BYTE*> byName = [] {
+    FoldedNameTable<BYTE*> index;
+    ListStore& store = Store();
+    for (const ListStore::List& list : store.lists) index.Insert(list.name, store.bytes.data() + list.offset);
     return index;
   }();
   if (!name) name = "";
-  auto found = byName.find(std::string_view(name));
-  return found == byName.end() ? nullptr : found->second;
+  BYTE* const* found = byName.Find(name);
+  return found ? *found : nullptr;
 }
 
 // The lists keep their addresses: the pristine bytes are copied over them in place.
 void Opt_RestoreBuiltinLists() {
-  for (Materialised& m : Store()) std::memcpy(m.bytes.data(), m.pristine.data(), m.bytes.size());
+  ListStore& store = Store();
+  std::memcpy(store.bytes.data(), store.pristine.data(), store.bytes.size());
 }

@@ -2,6 +2,7 @@
 // bounded reads at absolute offsets, the section directory, string records, texts and numbers.
 #include "vpd_file.h"
 
+#include "folded_name_table.h"
 #include "module_handles.h"
 #include "sibling_path.h"
 
@@ -92,7 +93,7 @@ DWORD WalkDirectory(VpdFile* file, Visit visit) {
 
 // Folded name -> what Vpd_FindSection answers for it (the first entry of that name in the walk).
 struct VpdDirectoryIndex {
-  VpdNameMap<DWORD> offsets;
+  FoldedNameTable<DWORD> offsets;
 };
 
 namespace {
@@ -101,14 +102,15 @@ namespace {
 void IndexDirectory(VpdFile* file) {
   auto index = std::make_unique<VpdDirectoryIndex>();
   WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD offset) {
-    index->offsets.emplace(std::string(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
+    index->offsets.Insert(std::string_view(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
     return false;
   });
   // The walk's own answer for an entry at or past the directory's end is 0.
   DWORD header[2];
   if (ReadWhole(file, 0, &header))
-    for (auto& [name, offset] : index->offsets)
+    index->offsets.ForEachValue([&](DWORD& offset) {
       if (offset >= header[1]) offset = 0;
+    });
   file->directory = index.release();
 }
 
@@ -183,8 +185,8 @@ DWORD Vpd_FindSection(VpdFile* file, const char* name) {
   if (file->directory) {
     const size_t length = std::strlen(name);
     if (length > sizeof VpdSectionEntry::name) return 0;  // no entry's name is that long
-    auto found = file->directory->offsets.find(std::string_view(name, length));
-    return found == file->directory->offsets.end() ? 0 : found->second;
+    const DWORD* found = file->directory->offsets.Find(std::string_view(name, length));
+    return found ? *found : 0;
   }
   return WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD) { return SectionNameEquals(entry.name, name); });
 }

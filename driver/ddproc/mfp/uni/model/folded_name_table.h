@@ -1,0 +1,98 @@
+// A table of names under ASCII case folding (A-Z equal a-z, nothing else folded), the comparison
+// the model data uses for section names, keys and list names. It is built once and then read
+// many times: open addressing over a power-of-two array, each name kept folded in its slot (at
+// most 32 bytes, the longest name a section entry or an option key field holds), so neither an
+// insertion nor a look-up allocates per name or makes a folded copy of the name looked up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+template <typename T>
+class FoldedNameTable {
+ public:
+  static constexpr size_t kMaxName = 32;
+
+  // Adds `name` unless it is already there (the first value of a name is kept) or longer than
+  // kMaxName; true when it was added.
+  bool Insert(std::string_view name, T value) {
+    if (name.size() > kMaxName) return false;
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const uint32_t hash = Hash(name);
+    Slot& slot = slots_[Probe(name, hash)];
+    if (slot.used) return false;
+    slot.used = true;
+    slot.hash = hash;
+    slot.length = static_cast<uint8_t>(name.size());
+    for (size_t i = 0; i < name.size(); ++i) slot.name[i] = Fold(name[i]);
+    slot.value = value;
+    ++count_;
+    return true;
+  }
+
+  // The value of `name`, or null.
+  const T* Find(std::string_view name) const {
+    if (slots_.empty() || name.size() > kMaxName) return nullptr;
+    const Slot& slot = slots_[Probe(name, Hash(name))];
+    return slot.used ? &slot.value : nullptr;
+  }
+
+  // Visits every value in no particular order, for adjustments after building.
+  template <typename Visit>
+  void ForEachValue(Visit visit) {
+    for (Slot& slot : slots_)
+      if (slot.used) visit(slot.value);
+  }
+
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    bool used = false;
+    uint8_t length = 0;
+    uint32_t hash = 0;
+    char name[kMaxName] = {};
+    T value{};
+  };
+
+  static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+  static uint32_t Hash(std::string_view name) {
+    uint32_t h = 2166136261u;  // FNV-1a over the folded bytes
+    for (char c : name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 16777619u;
+    return h;
+  }
+
+  bool Matches(const Slot& slot, std::string_view name, uint32_t hash) const {
+    if (slot.hash != hash || slot.length != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (slot.name[i] != Fold(name[i])) return false;
+    return true;
+  }
+
+  // The index of the slot that holds `name`, or of the empty slot where it would go (the table
+  // is never more than half full).
+  size_t Probe(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask)
+      if (!slots_[i].used || Matches(slots_[i], name, hash)) return i;
+  }
+
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.resize(old.empty() ? 64 : old.size() * 2);
+    for (Slot& slot : old) {
+      if (!slot.used) continue;
+      const size_t mask = slots_.size() - 1;
+      size_t i = slot.hash & mask;
+      while (slots_[i].used) i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
