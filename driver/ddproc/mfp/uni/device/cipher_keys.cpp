@@ -46,6 +46,23 @@ bool SplitFields(std::string_view line, Fields* f) {
   }
 }
 
+// True when every byte is printable ASCII (0x20-0x7E): shifted down by 0x20, no byte may exceed
+// 0x5E. The bytes are taken in blocks of 16 with a maximum over each block, which the compiler
+// turns into vector instructions.
+bool AllPrintable(std::string_view s) {
+  constexpr uint8_t kHighest = 0x7E - 0x20;
+  auto shifted = [](char c) { return uint8_t(uint8_t(c) - 0x20); };
+  size_t i = 0;
+  for (; i + 16 <= s.size(); i += 16) {
+    uint8_t highest = 0;
+    for (size_t j = 0; j < 16; ++j) highest = std::max(highest, shifted(s[i + j]));
+    if (highest > kHighest) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (shifted(s[i]) > kHighest) return false;
+  return true;
+}
+
 // A decimal number without sign or leading zeros, below 2^32.
 bool ParseDecimal(std::string_view s, uint32_t* out) {
   if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return false;
@@ -132,10 +149,7 @@ class Parser {
   explicit Parser(CipherKeys* out) : k_(out) {}
 
   KeyFileError Line(std::string_view line) {
-    // Every byte is looked at (no early exit), so the check runs as a vector loop.
-    bool unprintable = false;
-    for (char c : line) unprintable |= uint8_t(c - 0x20) > 0x7E - 0x20;
-    if (unprintable) return KeyFileError::kBadCharacter;
+    if (!AllPrintable(line)) return KeyFileError::kBadCharacter;
     if (line.size() > kMaxLineBytes) return KeyFileError::kLineTooLong;
     if (line.empty() || line[0] == '#') return KeyFileError::kNone;
     if (!headerSeen_) {

@@ -133,7 +133,7 @@ VpdFile* Vpd_OpenFile(LPCWSTR path) {
     return file;
   }
   file->imageSize = size;
-  file->image = GlobalAlloc(GPTR, size);
+  file->image = GlobalAlloc(GMEM_FIXED, size);
   if (!file->image) return file;
   auto* bytes = static_cast<BYTE*>(file->image);
   DWORD total = 0;
@@ -147,7 +147,8 @@ VpdFile* Vpd_OpenFile(LPCWSTR path) {
     if (got == 0) break;
     total += got;
   }
-  // A file that shrank while it was read keeps the zeroed tail of its image.
+  // A file that shrank while it was read keeps a zeroed tail in its image.
+  if (file->image && total < size) std::memset(bytes + total, 0, size - total);
   SetFilePointer(file->file, 0, nullptr, FILE_BEGIN);
   if (file->image) IndexDirectory(file);
   return file;
