@@ -4,12 +4,15 @@
 #include <win/text.h>
 #include <plat/handles.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <mutex>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +36,39 @@ DWORD CopyPath(const std::string& native, LPWSTR buffer, DWORD size) {
   buffer[wide.size()] = 0;
   SetLastError(ERROR_SUCCESS);
   return static_cast<DWORD>(wide.size());
+}
+
+// A module's file name is the one it was loaded under, as the loader records it: the program's
+// from /proc/self/exe, a library's resolved from the loader's name for it. Both are resolved
+// once per loaded object (a library is known by its link map and the name recorded in it), so
+// that asking again costs no file-system calls.
+std::string ProgramPath() {
+  static const std::string path = [] {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  }();
+  return path;
+}
+
+std::string LibraryPath(const struct link_map* map) {
+  struct Resolved {
+    const struct link_map* map;
+    std::string loaderName;  // a link map reused after an unload names another library
+    std::string path;
+  };
+  static std::mutex lock;
+  static std::vector<Resolved> resolved;  // one entry per link map ever asked about
+  std::lock_guard<std::mutex> g(lock);
+  auto known = std::find_if(resolved.begin(), resolved.end(), [&](const Resolved& r) { return r.map == map; });
+  if (known != resolved.end() && known->loaderName == map->l_name) return known->path;
+  char real[PATH_MAX];
+  std::string path = realpath(map->l_name, real) ? std::string(real) : std::string(map->l_name);
+  if (known != resolved.end())
+    *known = {map, map->l_name, path};
+  else
+    resolved.push_back({map, map->l_name, path});
+  return path;
 }
 
 }  // namespace
@@ -84,21 +120,18 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
   std::string path;
   if (!module) {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return 0;
-    }
-    path.assign(buf, static_cast<size_t>(n));
+    path = ProgramPath();
   } else {
     struct link_map* map = nullptr;
     if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name) {
       SetLastError(ERROR_INVALID_HANDLE);
       return 0;
     }
-    char real[PATH_MAX];
-    path = realpath(map->l_name, real) ? std::string(real) : std::string(map->l_name);
+    path = LibraryPath(map);
+  }
+  if (path.empty()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
   }
   return CopyPath(path, buffer, size);
 }
