@@ -20,6 +20,7 @@
 
 #include <win/text.h>
 
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -79,11 +80,24 @@ void RunRanges(VpdFile* file, BYTE* t, std::span<const RangeStep> steps) {
   }
 }
 
-OptionList BuiltinList(const char* name) { return OptionList{Opt_BuiltinList(name), 0, 0}; }
+// The built-in lists of a step table, one per step (null where the step names none), looked up by
+// name on first use: the lists keep their addresses for the life of the process, and a look-up by
+// name would cost more than the rest of the step.
+template <const auto& kSteps>
+std::span<BYTE* const> BuiltinListsOf() {
+  static const auto lists = [] {
+    std::array<BYTE*, std::size(kSteps)> found{};
+    for (size_t i = 0; i < found.size(); ++i) found[i] = kSteps[i].list ? Opt_BuiltinList(kSteps[i].list) : nullptr;
+    return found;
+  }();
+  return lists;
+}
 
-bool KeyDefault(VpdFile* file, const KeyStep& s, LONG* value) {
+// The step's value: its default item in `list` (the step's built-in list) when the step names a
+// list, else the value paired with its default key.
+bool KeyDefault(VpdFile* file, const KeyStep& s, BYTE* list, LONG* value) {
   if (s.list) {
-    BYTE* item = Dm_FindDefaultItem(file, s.section, BuiltinList(s.list));
+    BYTE* item = Dm_FindDefaultItem(file, s.section, OptionList{list, 0, 0});
     if (item) *value = Opt_ItemValue(item);
     return item != nullptr;
   }
@@ -96,10 +110,12 @@ bool KeyDefault(VpdFile* file, const KeyStep& s, LONG* value) {
     }
   return false;
 }
-void RunKeys(VpdFile* file, BYTE* t, std::span<const KeyStep> steps) {
-  for (const KeyStep& s : steps) {
+template <const auto& kSteps>
+void RunKeys(VpdFile* file, BYTE* t) {
+  const std::span<BYTE* const> lists = BuiltinListsOf<kSteps>();
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
     LONG v;
-    if (KeyDefault(file, s, &v)) Put(t, s.dest, v);
+    if (KeyDefault(file, kSteps[i], lists[i], &v)) Put(t, kSteps[i].dest, v);
   }
 }
 // The default key compared with one word: 1 when it is `on`, 0 for any other key, nothing
@@ -157,40 +173,45 @@ constexpr RangeStep kStampRangeSteps[] = {
     {"CPE_SS_Density", D(kStampDensity)},
 };
 constexpr KeyValue kEdgeTypeOpKeys[] = {{"EdgeB", 0}, {"EdgeC", 1}, {"EdgeD", 2}};
-constexpr KeyStep kColorKeySteps1[] = {{"ColorSetting", "ColorSetting", {}, D(kColorSetting)}};
-struct ByteListStep {
-  const char* section;
-  PdmScalar<BYTE> dest;
+// A step whose value is the default item of the built-in list named like its section.
+constexpr KeyStep B(const char* section, Dest dest) { return {section, section, {}, dest}; }
+constexpr KeyStep kColorKeySteps1[] = {B("ColorSetting", D(kColorSetting))};
+constexpr KeyStep kTextImageSteps[] = {
+    B("Text_RGBColorMatch", D(kTextRgbColorMatch)), B("Text_Halftone", D(kTextHalftone)),
+    B("Text_RGBGray", D(kTextRgbGray)),             B("Img_RGBColorMatch", D(kImgRgbColorMatch)),
+    B("Img_Halftone", D(kImgHalftone)),             B("Img_RGBGray", D(kImgRgbGray)),
 };
-constexpr ByteListStep kTextImageSteps[] = {
-    {"Text_RGBColorMatch", kTextRgbColorMatch}, {"Text_Halftone", kTextHalftone},
-    {"Text_RGBGray", kTextRgbGray},             {"Img_RGBColorMatch", kImgRgbColorMatch},
-    {"Img_Halftone", kImgHalftone},             {"Img_RGBGray", kImgRgbGray},
+constexpr KeyStep kGraphicsSteps[] = {
+    B("Graph_RGBColorMatch", D(kGraphRgbColorMatch)),
+    B("Graph_Halftone", D(kGraphHalftone)),
+    B("Graph_RGBGray", D(kGraphRgbGray)),
 };
-constexpr ByteListStep kGraphicsSteps[] = {
-    {"Graph_RGBColorMatch", kGraphRgbColorMatch},
-    {"Graph_Halftone", kGraphHalftone},
-    {"Graph_RGBGray", kGraphRgbGray},
-};
+constexpr KeyStep kRgbProfSteps[] = {B("RGBProf", D(kRgbProfile))};
+// The object profiles also take the first 40 units of their item's display text as the name of
+// their profile slot.
 struct ProfileStep {
   const char* section;
+  const char* list;
   PdmScalar<WORD> dest;
   uint16_t slot;
 };
 constexpr ProfileStep kRgbProfileSteps[] = {
-    {"Text_RGBProf", kTextRgbProfile, kTextRgbProfileSlot},
-    {"Img_RGBProf", kImgRgbProfile, kImgRgbProfileSlot},
-    {"Graph_RGBProf", kGraphRgbProfile, kGraphRgbProfileSlot},
+    {"Text_RGBProf", "Text_RGBProf", kTextRgbProfile, kTextRgbProfileSlot},
+    {"Img_RGBProf", "Img_RGBProf", kImgRgbProfile, kImgRgbProfileSlot},
+    {"Graph_RGBProf", "Graph_RGBProf", kGraphRgbProfile, kGraphRgbProfileSlot},
 };
-constexpr ProfileStep kDestinationSteps[] = {
-    {"Text_Destination", kTextDestination, 0},
-    {"Img_Destination", kImgDestination, 0},
-    {"Graph_Destination", kGraphDestination, 0},
+constexpr KeyStep kDestinationSteps[] = {
+    B("Text_Destination", D(kTextDestination)),
+    B("Img_Destination", D(kImgDestination)),
+    B("Graph_Destination", D(kGraphDestination)),
 };
-constexpr KeyStep kProfileKeySteps[] = {
-    {"DestinationProf", "DestinationProf", {}, D(kDestinationProfile)},
-};
-constexpr KeyStep kCmykGraySteps[] = {{"Simu_CMYKGray", "Simu_CMYKGray", {}, D(kSimuCmykGray)}};
+// The simulation profile, and its section and list on models that order simulation with the
+// colour adjustments.
+constexpr KeyStep kSimulationSteps[] = {B("SimulationProf", D(kSimulationProfile))};
+constexpr KeyStep kCombinedSimulationSteps[] = {B("ColAdj_SimulationProf", D(kSimulationProfile))};
+constexpr KeyStep kProfileKeySteps[] = {B("DestinationProf", D(kDestinationProfile))};
+constexpr KeyStep kCmykGraySteps[] = {B("Simu_CMYKGray", D(kSimuCmykGray))};
+constexpr KeyStep kEdgeTypeOpSteps[] = {{"EdgeType_op", nullptr, kEdgeTypeOpKeys, D(kEdgeTypeOp)}};
 
 // Copy guard of driver-printed models.
 constexpr KeyValue kCpdeString[] = {
@@ -229,6 +250,10 @@ constexpr KeyValue kHeaderPositionKeys[] = {{"HFE_HeaderLeft", 1}, {"HFE_HeaderC
 constexpr KeyValue kFooterPositionKeys[] = {{"HFE_FooterLeft", 1}, {"HFE_FooterCenter", 2}, {"HFE_FooterRight", 3}};
 constexpr KeyValue kCopyProtectOpKeys[] = {
     {"CP_CopyGuard", 1}, {"CP_PasswordCopy", 2}, {"CP_CopyProtect", 3}, {"CP_RepeatableStamp", 4},
+};
+constexpr KeyStep kDriverGuardSteps[] = {
+    {"CPDE_String", nullptr, kCpdeString, D(kCopyGuardFixedString)},
+    {"CPDE_Pattern", nullptr, kCpdePattern, D(kCopyGuardPattern)},
 };
 // Both patterns write the same byte: the stamp pattern, when the model data names one, wins.
 constexpr KeyStep kDeviceGuardSteps[] = {
@@ -270,6 +295,11 @@ constexpr KeyValue kLandscapeEdge[] = {
     {"LongEdgeTop", 2}, {"LongEdgeBottom", 3}, {"ShortEdgeLeft", 4}, {"ShortEdgeRight", 5},
 };
 constexpr KeyValue kMfpEdge[] = {{"AutoBinding", 14}, {"LeftBinding", 15}, {"RightBinding", 16}, {"TopBinding", 17}};
+constexpr KeyStep kBlankRatioSteps[] = {{"ChkBlankRatio_op", nullptr, kBlankRatioOp, D(kCheckBlankRatioOp)}};
+constexpr KeyStep kPortraitEdgeStep{"BindingEdge_PRN_Portrait", nullptr, kPortraitEdge, {}};
+constexpr KeyStep kLandscapeEdgeStep{"BindingEdge_PRN_Landscape", nullptr, kLandscapeEdge, {}};
+constexpr KeyStep kMfpEdgeSteps[] = {{"BindingEdge_MFP", nullptr, kMfpEdge, D(kBindingEdge)}};
+constexpr KeyStep kPureBlackStep{"ColAdj_PureBlack", nullptr, kPureBlackKeys, {}};
 
 // --- Steps with rules of their own -----------------------------------------------------------
 
@@ -431,45 +461,41 @@ void BuildResolution(VpdFile* file, BYTE* t) {
 
 // Steps 34 to 44: profiles, locations, simulation and the model's own lists.
 void BuildProfiles(VpdFile* file, const ModelInfo* model, BYTE* t) {
-  WORD w;
-  if (Dm_DefaultOptionWord(file, "RGBProf", BuiltinList("RGBProf"), &w, nullptr)) Pdm_Set(t, kRgbProfile, w);
-  for (const ProfileStep& s : kRgbProfileSteps) {
+  RunKeys<kRgbProfSteps>(file, t);
+  const std::span<BYTE* const> profileLists = BuiltinListsOf<kRgbProfileSteps>();
+  for (size_t i = 0; i < std::size(kRgbProfileSteps); ++i) {
+    const ProfileStep& s = kRgbProfileSteps[i];
+    WORD w;
     char16_t text[kDefaultTextUnits];
-    if (!Dm_DefaultOptionWord(file, s.section, BuiltinList(s.section), &w, text)) continue;
+    if (!Dm_DefaultOptionWord(file, s.section, OptionList{profileLists[i], 0, 0}, &w, text)) continue;
     Pdm_Set(t, s.dest, w);
     Pdm_SetWidePrefix(t, Pdm_ProfileName(s.slot), text, kDefaultTextUnits);
   }
   OptionList locations = model ? Mdl_ListView(model->ProfLocationList) : OptionList{};
   Dm_DefaultLocation(file, "Prof_Location", locations, t);
-  for (const ProfileStep& s : kDestinationSteps)
-    if (Dm_DefaultOptionWord(file, s.section, BuiltinList(s.section), &w, nullptr)) Pdm_Set(t, s.dest, w);
-  const bool combined = model && model->ColAdj_Simu_Order == 1;
-  const char* simulation = combined ? "ColAdj_SimulationProf" : "SimulationProf";
-  const KeyStep simulationStep{simulation, simulation, {}, D(kSimulationProfile)};
-  RunKeys(file, t, std::span(&simulationStep, 1));
-  RunKeys(file, t, kProfileKeySteps);
+  RunKeys<kDestinationSteps>(file, t);
+  if (model && model->ColAdj_Simu_Order == 1)
+    RunKeys<kCombinedSimulationSteps>(file, t);
+  else
+    RunKeys<kSimulationSteps>(file, t);
+  RunKeys<kProfileKeySteps>(file, t);
   if (BYTE* item = Dm_FindDefaultItem(file, "Prof_Location", locations))
     Pdm_Set(t, kProfileLocation, static_cast<DWORD>(Opt_ItemValue(item)));
   KeyIs(file, t, "MatchPaperColor", "MatchPaperColorON", D(kMatchPaperColor));
-  RunKeys(file, t, kCmykGraySteps);
+  RunKeys<kCmykGraySteps>(file, t);
   if (model) {
     Dm_DefaultOptionByte(file, "NME_Density", Mdl_ListView(model->NmeDensityList), t + kNumberingDensity.offset);
     Dm_DefaultOptionByte(file, "Smoothing_op", Mdl_ListView(model->SmoothingList), t + kSmoothing.offset);
     Dm_DefaultOptionByte(file, "Thinning_op", Mdl_ListView(model->ThinningList), t + kThinning.offset);
   }
-  const KeyStep edge{"EdgeType_op", nullptr, kEdgeTypeOpKeys, D(kEdgeTypeOp)};
-  RunKeys(file, t, std::span(&edge, 1));
+  RunKeys<kEdgeTypeOpSteps>(file, t);
 }
 
 // Step 45: copy guard, stamps, header and footer.
 void BuildCopyGuard(VpdFile* file, const ModelInfo* model, BYTE* t) {
   constexpr DWORD kCopyProtectByDriver = 256;
   if (model && model->CopyProtect == kCopyProtectByDriver) {
-    const KeyStep steps[] = {
-        {"CPDE_String", nullptr, kCpdeString, D(kCopyGuardFixedString)},
-        {"CPDE_Pattern", nullptr, kCpdePattern, D(kCopyGuardPattern)},
-    };
-    RunKeys(file, t, steps);
+    RunKeys<kDriverGuardSteps>(file, t);
     return;
   }
   char key[kDefaultKeyCapacity];
@@ -481,7 +507,7 @@ void BuildCopyGuard(VpdFile* file, const ModelInfo* model, BYTE* t) {
       break;
     }
   }
-  RunKeys(file, t, kDeviceGuardSteps);
+  RunKeys<kDeviceGuardSteps>(file, t);
 }
 
 // Step 60: the binding edge.
@@ -489,17 +515,14 @@ void BuildBindingEdge(VpdFile* file, const ModelInfo* model, BYTE* t) {
   LONG v;
   if (model && model->BindingEdge != 0) {
     LONG p = 0, q = 2;
-    const KeyStep portrait{"BindingEdge_PRN_Portrait", nullptr, kPortraitEdge, {}};
-    const KeyStep landscape{"BindingEdge_PRN_Landscape", nullptr, kLandscapeEdge, {}};
-    if (KeyDefault(file, portrait, &v)) p = v;
-    if (KeyDefault(file, landscape, &v)) q = v;
+    if (KeyDefault(file, kPortraitEdgeStep, nullptr, &v)) p = v;
+    if (KeyDefault(file, kLandscapeEdgeStep, nullptr, &v)) q = v;
     Pdm_Set(t, kBindingEdge, static_cast<BYTE>(Pdm_Get(t, kOrientation) == 1 ? p : q));
     return;
   }
   BYTE edge = Pdm_Get(t, kBindingEdge);
   if (edge < 14 || edge > 17) Pdm_Set(t, kBindingEdge, 14);
-  const KeyStep mfp{"BindingEdge_MFP", nullptr, kMfpEdge, D(kBindingEdge)};
-  RunKeys(file, t, std::span(&mfp, 1));
+  RunKeys<kMfpEdgeSteps>(file, t);
 }
 
 }  // namespace
@@ -537,10 +560,10 @@ void Dm_BuildDefaultsInto(VpdFile* file, ModelInfo* model, BYTE* t) {
   // Colour (steps 28 to 44).
   if (Dm_ReadOptionDefault(file, "SelectColor", kStandard, &v)) Pdm_Set(t, kSelectColor, static_cast<BYTE>(v));
   if (Dm_ReadOptionDefault(file, "SelectColor2", kNumbers, &v)) Pdm_Set(t, kSelectColor, static_cast<BYTE>(v));
-  RunKeys(file, t, kColorKeySteps1);
-  for (const ByteListStep& s : kTextImageSteps) Dm_DefaultOptionByte(file, s.section, BuiltinList(s.section), t + s.dest.offset);
+  RunKeys<kColorKeySteps1>(file, t);
+  RunKeys<kTextImageSteps>(file, t);
   KeyIs(file, t, "Graphics", "Graph_MatchImage", D(kGraphics));
-  for (const ByteListStep& s : kGraphicsSteps) Dm_DefaultOptionByte(file, s.section, BuiltinList(s.section), t + s.dest.offset);
+  RunKeys<kGraphicsSteps>(file, t);
   BuildResolution(file, t);
   BuildProfiles(file, model, t);
 
@@ -550,11 +573,10 @@ void Dm_BuildDefaultsInto(VpdFile* file, ModelInfo* model, BYTE* t) {
   // Density, edges, black handling, fonts (steps 46 to 52).
   RunRanges(file, t, kDensitySteps);
   RunOptions(file, t, kEdgeSteps);
-  RunKeys(file, t, kPrintWithBlackSteps);
+  RunKeys<kPrintWithBlackSteps>(file, t);
   RunOptions(file, t, kTrappingSteps);
-  RunKeys(file, t, kBlackOverPrintSteps);
-  const KeyStep pureBlack{"ColAdj_PureBlack", nullptr, kPureBlackKeys, {}};
-  if (KeyDefault(file, pureBlack, &v))
+  RunKeys<kBlackOverPrintSteps>(file, t);
+  if (KeyDefault(file, kPureBlackStep, nullptr, &v))
     for (PdmScalar<BYTE> f : kPureBlack) Pdm_Set(t, f, static_cast<BYTE>(v));
   Dm_WriteFontSubstitutionTable(t, true);
 
@@ -569,8 +591,7 @@ void Dm_BuildDefaultsInto(VpdFile* file, ModelInfo* model, BYTE* t) {
     if (Dm_ReadOptionDefault(file, "AuthUseEngine", kNumbers, &v)) model->AuthUseEngine = static_cast<DWORD>(v);
   }
   if (Dm_ReadOptionDefault(file, "ChkBlankRatio", kNumbers, &v)) Pdm_Set(t, kCheckBlankRatio, static_cast<BYTE>(v));
-  const KeyStep blankRatio{"ChkBlankRatio_op", nullptr, kBlankRatioOp, D(kCheckBlankRatioOp)};
-  RunKeys(file, t, std::span(&blankRatio, 1));
+  RunKeys<kBlankRatioSteps>(file, t);
   if (model && model->DefaultAuthTypeSetting != 0) {
     if (Dm_ReadOptionDefault(file, "PublicUser", kNumbers, &v)) Pdm_Set(t, kUserType, static_cast<BYTE>(v));
     if (Dm_ReadOptionDefault(file, "InterimPublicUser", kNumbers, &v))

@@ -8,7 +8,6 @@
 #include <win/text.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 constexpr size_t kOptionValueAt = 12;
@@ -25,9 +24,12 @@ bool Dm_ReadOptionDefault(VpdFile* file, const char* section, DWORD recordSize, 
   if (!value || recordSize < kOptionValueAt + 4 || !Vpd_OpenSection(file, section, &entry, &header) ||
       header.titleOffset == 0)
     return false;
-  std::vector<BYTE> record(recordSize);
-  if (!Vpd_ReadRecord(file, header.titleOffset, record.data(), recordSize)) return false;
-  std::memcpy(value, record.data() + kOptionValueAt, sizeof *value);
+  // Only the record's head up to the value is read: whether a record of any size reads (at least
+  // its first byte lies in the file) and the zero fill past the end do not depend on the bytes
+  // behind it.
+  BYTE head[kOptionValueAt + sizeof *value];
+  if (!Vpd_ReadRecord(file, header.titleOffset, head, sizeof head)) return false;
+  std::memcpy(value, head + kOptionValueAt, sizeof *value);
   return true;
 }
 

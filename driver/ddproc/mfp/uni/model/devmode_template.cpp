@@ -5,6 +5,7 @@
 // built-in font substitution pairs. Every byte no table gives is 0.
 #include "devmode_template.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -132,7 +133,11 @@ TemplateState& State() {
 
 }  // namespace
 
-void Dm_WriteFontSubstitutionTable(BYTE* dm, bool withSums) {
+namespace {
+
+// The font substitution table laid out from the pairs into `dm`: the 27 entries cleared, the nine
+// pairs and the count 9 written, and, when `withSums`, each TrueType name field's byte sum.
+void LayOutFontTable(BYTE* dm, bool withSums) {
   std::memset(dm + kFontTrueTypeNames, 0, kFontEntries * kFontNameField);
   std::memset(dm + kFontPrinterNumbers, 0, kFontEntries);
   std::memset(dm + kFontPrinterNames, 0, kFontEntries * kFontNameField);
@@ -155,7 +160,10 @@ void Dm_WriteFontSubstitutionTable(BYTE* dm, bool withSums) {
   }
 }
 
-void Dm_MakeBuiltinTemplate(BYTE* dm) {
+using DevmodeImage = std::array<BYTE, kPrivateDevmodeSize>;
+
+// The built-in image laid out from the tables.
+void LayOutBuiltinImage(BYTE* dm) {
   std::memset(dm, 0, kPrivateDevmodeSize);
   std::memcpy(dm + kSignature.offset, kPrivateDevmodeSignature, kSignature.size);
   Pdm_SetText(dm, kModelKey, "TX-63_2");
@@ -169,8 +177,44 @@ void Dm_MakeBuiltinTemplate(BYTE* dm) {
     for (const char* p = run.hex; p[0] && p[1]; p += (p[2] ? 3 : 2))
       dm[at++] = static_cast<BYTE>(HexDigit(p[0]) * 16 + HexDigit(p[1]));
   }
-  Dm_WriteFontSubstitutionTable(dm, false);
+  LayOutFontTable(dm, false);
 }
+
+// The built-in image and the font table with its sums depend on the tables alone, so each is laid
+// out once and copied wherever it is needed (every attach restores the template and writes the
+// font table again).
+const DevmodeImage& BuiltinImage() {
+  static const DevmodeImage image = [] {
+    DevmodeImage dm;
+    LayOutBuiltinImage(dm.data());
+    return dm;
+  }();
+  return image;
+}
+const DevmodeImage& FontTableWithSums() {
+  static const DevmodeImage image = [] {
+    DevmodeImage dm{};
+    LayOutFontTable(dm.data(), true);
+    return dm;
+  }();
+  return image;
+}
+
+// The bytes the font table's layout writes: the three entry arrays (contiguous), the count and the
+// sums.
+constexpr size_t kFontEntriesEnd = kFontPrinterNames + kFontEntries * kFontNameField;
+constexpr size_t kFontSumsSize = kFontEntries * 4;
+
+}  // namespace
+
+void Dm_WriteFontSubstitutionTable(BYTE* dm, bool withSums) {
+  const BYTE* table = withSums ? FontTableWithSums().data() : BuiltinImage().data();
+  std::memcpy(dm + kFontTrueTypeNames, table + kFontTrueTypeNames, kFontEntriesEnd - kFontTrueTypeNames);
+  std::memcpy(dm + kFontCount.offset, table + kFontCount.offset, sizeof(WORD));
+  std::memcpy(dm + kFontNameSums, table + kFontNameSums, kFontSumsSize);
+}
+
+void Dm_MakeBuiltinTemplate(BYTE* dm) { std::memcpy(dm, BuiltinImage().data(), kPrivateDevmodeSize); }
 
 DevmodeTemplateAccess::DevmodeTemplateAccess() { EnterCriticalSection(&State().lock); }
 DevmodeTemplateAccess::~DevmodeTemplateAccess() { LeaveCriticalSection(&State().lock); }

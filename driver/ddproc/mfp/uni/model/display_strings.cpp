@@ -54,11 +54,6 @@ constexpr CaptionSpec kCaptions[] = {
     {u"Hole", "MediaTypeList_Hole"},
 };
 
-DisplayStringRecord g_common[std::size(kCommonRows) + 1];
-DisplayStringRecord g_colorSetting[std::size(kColorSettingRows) + 1];
-DisplayStringRecord g_traySetting[std::size(kTraySettingRows) + 1];
-MediaColumnCaption g_captions[std::size(kCaptions) + 1];
-
 void Restore(std::span<DisplayStringRecord> table, std::span<const RowSpec> rows) {
   std::memset(table.data(), 0, table.size_bytes());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -67,30 +62,52 @@ void Restore(std::span<DisplayStringRecord> table, std::span<const RowSpec> rows
   }
 }
 
+// Every table and caption as the row tables lay them out.
+struct DisplayStrings {
+  DisplayStringRecord common[std::size(kCommonRows) + 1];
+  DisplayStringRecord colorSetting[std::size(kColorSettingRows) + 1];
+  DisplayStringRecord traySetting[std::size(kTraySettingRows) + 1];
+  MediaColumnCaption captions[std::size(kCaptions) + 1];
+};
+
+void LayOut(DisplayStrings& d) {
+  Restore(d.common, kCommonRows);
+  Restore(d.colorSetting, kColorSettingRows);
+  std::copy(std::begin(kColorSettingDialogs), std::end(kColorSettingDialogs), d.colorSetting[0].ids);
+  Restore(d.traySetting, kTraySettingRows);
+  std::memset(d.captions, 0, sizeof d.captions);
+  for (size_t i = 0; i < std::size(kCaptions); ++i) {
+    win::StrCopy(d.captions[i].text, std::size(d.captions[i].text), kCaptions[i].text);
+    win::StrCopy(d.captions[i].key, sizeof d.captions[i].key, kCaptions[i].key);
+  }
+}
+
+// The built-in contents depend on the row tables alone: laid out once, copied at every attach.
+const DisplayStrings& Builtin() {
+  static const DisplayStrings builtin = [] {
+    DisplayStrings d;
+    LayOut(d);
+    return d;
+  }();
+  return builtin;
+}
+
+DisplayStrings g_strings;
+
 }  // namespace
 
 DisplayStringRecord* Mdl_DisplayTable(DisplayTable which) {
   switch (which) {
-    case DisplayTable::Common: return g_common;
-    case DisplayTable::ColorSetting: return g_colorSetting;
-    case DisplayTable::TraySetting: return g_traySetting;
+    case DisplayTable::Common: return g_strings.common;
+    case DisplayTable::ColorSetting: return g_strings.colorSetting;
+    case DisplayTable::TraySetting: return g_strings.traySetting;
   }
   return nullptr;
 }
 
-MediaColumnCaption* Mdl_MediaColumnCaptions() { return g_captions; }
+MediaColumnCaption* Mdl_MediaColumnCaptions() { return g_strings.captions; }
 
-void Mdl_RestoreDisplayStrings() {
-  Restore(g_common, kCommonRows);
-  Restore(g_colorSetting, kColorSettingRows);
-  std::copy(std::begin(kColorSettingDialogs), std::end(kColorSettingDialogs), g_colorSetting[0].ids);
-  Restore(g_traySetting, kTraySettingRows);
-  std::memset(g_captions, 0, sizeof g_captions);
-  for (size_t i = 0; i < std::size(kCaptions); ++i) {
-    win::StrCopy(g_captions[i].text, std::size(g_captions[i].text), kCaptions[i].text);
-    win::StrCopy(g_captions[i].key, sizeof g_captions[i].key, kCaptions[i].key);
-  }
-}
+void Mdl_RestoreDisplayStrings() { std::memcpy(&g_strings, &Builtin(), sizeof g_strings); }
 
 BOOL Mdl_LoadDisplayStrings(VpdFile* file, const char* section, DisplayStringRecord* table) {
   VpdSectionEntry entry;
@@ -111,9 +128,9 @@ BOOL Mdl_LoadDisplayStrings(VpdFile* file, const char* section, DisplayStringRec
 }
 
 void Mdl_ApplyMediaColumnCaptions() {
-  for (const DisplayStringRecord* row = g_traySetting; row->key[0]; ++row) {
+  for (const DisplayStringRecord* row = g_strings.traySetting; row->key[0]; ++row) {
     if (row->ids[0] != -1 || row->text[0] == 0) continue;
-    for (MediaColumnCaption* c = g_captions; c->key[0]; ++c) {
+    for (MediaColumnCaption* c = g_strings.captions; c->key[0]; ++c) {
       if (std::strncmp(c->key, row->key, sizeof c->key) != 0) continue;
       char16_t text[sizeof(DisplayStringRecord::text) / sizeof(WCHAR) + 1] = {};
       std::memcpy(text, row->text, sizeof row->text);
