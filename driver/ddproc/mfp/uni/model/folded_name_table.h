@@ -57,7 +57,14 @@ class FoldedNameTable {
     T value{};
   };
 
-  static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+  // The folding by table: one load per byte in the loops below.
+  static constexpr struct FoldTable {
+    char of[256];
+    constexpr FoldTable() : of() {
+      for (int c = 0; c < 256; ++c) of[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+  } kFold{};
+  static char Fold(char c) { return kFold.of[static_cast<unsigned char>(c)]; }
 
   static uint32_t Hash(std::string_view name) {
     uint32_t h = 2166136261u;  // FNV-1a over the folded bytes

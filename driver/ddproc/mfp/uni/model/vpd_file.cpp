@@ -60,6 +60,10 @@ int ReadZeroFilled(VpdFile* file, void* dest, DWORD count, DWORD offset) {
 // Reads a whole structure; true only when every byte arrived.
 template <typename T>
 bool ReadWhole(VpdFile* file, DWORD offset, T* dest) {
+  if (file->image && offset < file->imageSize && file->imageSize - offset >= sizeof(T)) {
+    std::memcpy(dest, ImageBytes(file) + offset, sizeof(T));  // the common case, a fixed-size copy
+    return true;
+  }
   return ReadZeroFilled(file, dest, sizeof(T), offset) == static_cast<int>(sizeof(T));
 }
 
