@@ -35,14 +35,14 @@ struct Fields {
 // Splits a line at single spaces; false on a leading, trailing or doubled space or too many
 // fields.
 bool SplitFields(std::string_view line, Fields* f) {
-  const char* const end = line.data() + line.size();
-  const char* start = line.data();
-  for (const char* p = start;; ++p) {
-    if (p != end && *p != ' ') continue;
-    if (p == start || f->count == kMaxFields) return false;
-    f->at[f->count++] = std::string_view(start, size_t(p - start));
-    if (p == end) return true;
-    start = p + 1;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(' ', start);
+    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
+    if (field.empty() || f->count == kMaxFields) return false;
+    f->at[f->count++] = field;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
   }
 }
 
@@ -86,14 +86,17 @@ constexpr auto kHexDigit = [] {
   return t;
 }();
 
+// Writes the bytes as it goes and judges the digits at the end (a digit's value never sets the
+// high nibble, a non-digit's always does); on false `out` holds garbage that the caller wipes.
 bool ParseHex(std::string_view s, uint8_t* out, size_t bytes) {
   if (s.size() != 2 * bytes) return false;
+  uint8_t seen = 0;
   for (size_t i = 0; i < bytes; ++i) {
     const uint8_t hi = kHexDigit[uint8_t(s[2 * i])], lo = kHexDigit[uint8_t(s[2 * i + 1])];
-    if (hi == 0xFF || lo == 0xFF) return false;
+    seen |= hi | lo;
     out[i] = uint8_t(hi << 4 | lo);
   }
-  return true;
+  return (seen & 0xF0) == 0;
 }
 
 // The fields after the entry name as a permutation of 0 .. n-1.
