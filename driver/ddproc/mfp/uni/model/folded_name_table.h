@@ -66,10 +66,21 @@ class FoldedNameTable {
   } kFold{};
   static char Fold(char c) { return kFold.of[static_cast<unsigned char>(c)]; }
 
+  // The length and the folded first, middle and last four bytes, mixed: enough to tell a model
+  // file's names apart, at a cost that does not grow with the name (a multiply per byte would
+  // chain its latency over the whole name; a full comparison settles every match anyway).
   static uint32_t Hash(std::string_view name) {
-    uint32_t h = 2166136261u;  // FNV-1a over the folded bytes
-    for (char c : name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 16777619u;
-    return h;
+    const size_t n = name.size();
+    auto word = [&](size_t from) {
+      uint32_t w = 0;
+      for (size_t i = from; i < from + 4 && i < n; ++i) w = w << 8 | static_cast<unsigned char>(Fold(name[i]));
+      return w;
+    };
+    uint32_t h = word(0) * 0x9E3779B1u;
+    h ^= word(n > 8 ? n / 2 - 2 : 4) * 0x85EBCA77u;
+    h ^= word(n > 4 ? n - 4 : 0) * 0xC2B2AE3Du;
+    h ^= static_cast<uint32_t>(n) * 0x27D4EB2Fu;
+    return h ^ (h >> 16);
   }
 
   bool Matches(const Slot& slot, std::string_view name, uint32_t hash) const {
