@@ -160,7 +160,8 @@ class Parser {
       headerSeen_ = true;
       return KeyFileError::kNone;
     }
-    Fields f;
+    Fields& f = fields_;  // one record for every line: no zero-filling of 21 fields per line
+    f.count = 0;
     if (!SplitFields(line, &f)) return KeyFileError::kBadSpacing;
     for (size_t r = 0; r < kEntryCount; ++r) {
       const EntryRule& rule = kEntries[r];
@@ -247,6 +248,7 @@ class Parser {
   CipherKeys* k_;
   bool headerSeen_ = false;
   bool seen_[kEntryCount] = {};
+  Fields fields_;
   IdSet desIds_, aesIds_;
   SecretArray<kDesKeyBytes> desFallback_;
   SecretArray<kAesMaterialBytes> aesFallback_;
