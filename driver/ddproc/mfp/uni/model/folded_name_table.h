@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,7 @@ class FoldedNameTable {
   // kMaxName; true when it was added.
   bool Insert(std::string_view name, T value) {
     if (name.size() > kMaxName) return false;
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     const uint32_t hash = Hash(name);
     Slot& slot = slots_[Probe(name, hash)];
     if (slot.used) return false;
@@ -30,6 +31,13 @@ class FoldedNameTable {
     slot.value = value;
     ++count_;
     return true;
+  }
+
+  // Makes room for `names` names at once, so that filling the table does not grow it step by step.
+  void Reserve(size_t names) {
+    size_t capacity = 64;
+    while (capacity < 2 * names) capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
   }
 
   // The value of `name`, or null.
@@ -66,26 +74,44 @@ class FoldedNameTable {
   } kFold{};
   static char Fold(char c) { return kFold.of[static_cast<unsigned char>(c)]; }
 
+  // Four bytes at once: loaded as a little-endian word, and folded by adding to the low seven bits
+  // of each byte so that bit 7 tells ">= 'A'" and "> 'Z'" apart (no carry crosses a byte), then
+  // setting bit 5 of the bytes between that are below 0x80 - the same as Fold on each byte.
+  static uint32_t Load4(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  }
+  static uint32_t Fold4(uint32_t w) {
+    const uint32_t low = w & 0x7F7F7F7Fu;
+    const uint32_t upper = ((low + 0x3F3F3F3Fu) ^ (low + 0x25252525u)) & ~w & 0x80808080u;
+    return w | upper >> 2;
+  }
+
   // The length and the folded first, middle and last four bytes, mixed: enough to tell a model
-  // file's names apart, at a cost that does not grow with the name (a multiply per byte would
-  // chain its latency over the whole name; a full comparison settles every match anyway).
+  // file's names apart, at a cost that does not grow with the name (a full comparison settles
+  // every match anyway).
   static uint32_t Hash(std::string_view name) {
     const size_t n = name.size();
-    auto word = [&](size_t from) {
+    uint32_t h = static_cast<uint32_t>(n) * 0x27D4EB2Fu;
+    if (n >= 4) {
+      h ^= Fold4(Load4(name.data())) * 0x9E3779B1u;
+      h ^= Fold4(Load4(name.data() + n / 2 - 2)) * 0x85EBCA77u;
+      h ^= Fold4(Load4(name.data() + n - 4)) * 0xC2B2AE3Du;
+    } else {
       uint32_t w = 0;
-      for (size_t i = from; i < from + 4 && i < n; ++i) w = w << 8 | static_cast<unsigned char>(Fold(name[i]));
-      return w;
-    };
-    uint32_t h = word(0) * 0x9E3779B1u;
-    h ^= word(n > 8 ? n / 2 - 2 : 4) * 0x85EBCA77u;
-    h ^= word(n > 4 ? n - 4 : 0) * 0xC2B2AE3Du;
-    h ^= static_cast<uint32_t>(n) * 0x27D4EB2Fu;
+      for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(Fold(name[i]));
+      h ^= w * 0x9E3779B1u;
+    }
     return h ^ (h >> 16);
   }
 
   bool Matches(const Slot& slot, std::string_view name, uint32_t hash) const {
     if (slot.hash != hash || slot.length != name.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i)
+    size_t i = 0;
+    for (; i + 4 <= name.size(); i += 4)
+      if (Load4(slot.name + i) != Fold4(Load4(name.data() + i))) return false;
+    for (; i < name.size(); ++i)
       if (slot.name[i] != Fold(name[i])) return false;
     return true;
   }
@@ -98,10 +124,11 @@ class FoldedNameTable {
       if (!slots_[i].used || Matches(slots_[i], name, hash)) return i;
   }
 
-  void Grow() {
+  // Moves the names into `capacity` slots (a power of two).
+  void Rehash(size_t capacity) {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.resize(old.empty() ? 64 : old.size() * 2);
+    slots_.resize(capacity);
     for (Slot& slot : old) {
       if (!slot.used) continue;
       const size_t mask = slots_.size() - 1;

@@ -12,6 +12,7 @@
 #include <win/sync.h>
 #include <win/text.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -105,12 +106,15 @@ namespace {
 // Builds the index of an image's directory: one walk, the first entry of each name kept.
 void IndexDirectory(VpdFile* file) {
   auto index = std::make_unique<VpdDirectoryIndex>();
+  // Room for as many entries as the directory's span holds (a bound from the file, capped).
+  DWORD header[2];
+  if (ReadWhole(file, 0, &header) && header[1] > kVpdFirstEntry)
+    index->offsets.Reserve(std::min<size_t>((header[1] - kVpdFirstEntry) / sizeof(VpdSectionEntry), 1024));
   WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD offset) {
     index->offsets.Insert(std::string_view(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
     return false;
   });
   // The walk's own answer for an entry at or past the directory's end is 0.
-  DWORD header[2];
   if (ReadWhole(file, 0, &header))
     index->offsets.ForEachValue([&](DWORD& offset) {
       if (offset >= header[1]) offset = 0;

@@ -37,6 +37,24 @@ TEST(FoldedNameTable, FindsUnderAsciiFoldingOnly) {
   EXPECT_EQ(nullptr, t.Find("\xE4x"));
 }
 
+// Every pair of byte values, in names that the table reads four bytes at a time and bytewise:
+// they match exactly when the bytes fold alike.
+TEST(FoldedNameTable, EveryByteFoldsAsTheRuleSays) {
+  auto fold = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  for (int a = 0; a < 256; ++a) {
+    FoldedNameTable<int> t;
+    const char ca = static_cast<char>(a);
+    ASSERT_TRUE(t.Insert(std::string(5, ca), 1));
+    ASSERT_TRUE(t.Insert(std::string(2, ca), 2));
+    for (int b = 0; b < 256; ++b) {
+      const char cb = static_cast<char>(b);
+      const bool same = fold(a) == fold(b);
+      EXPECT_EQ(same, t.Find(std::string(5, cb)) != nullptr) << a << " " << b;
+      EXPECT_EQ(same, t.Find(std::string(2, cb)) != nullptr) << a << " " << b;
+    }
+  }
+}
+
 TEST(FoldedNameTable, NamesUpToThirtyTwoBytesAndGrowth) {
   FoldedNameTable<int> t;
   const std::string longest(32, 'k'), tooLong(33, 'k');
