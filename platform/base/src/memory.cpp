@@ -4,11 +4,12 @@
 #include <win/memory.h>
 #include <plat/testing.h>
 
+#include "address_map.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 namespace {
 
@@ -21,12 +22,12 @@ struct Block {
 
 std::mutex g_lock;
 // Keyed by data pointer; moveable blocks are also reachable through their handle.
-std::unordered_map<uintptr_t, Block>& Blocks() {
-  static std::unordered_map<uintptr_t, Block> m;
+plat_detail::AddressMap<Block>& Blocks() {
+  static plat_detail::AddressMap<Block> m;
   return m;
 }
-std::unordered_map<uintptr_t, uintptr_t>& Handles() {  // handle -> data pointer
-  static std::unordered_map<uintptr_t, uintptr_t> m;
+plat_detail::AddressMap<uintptr_t>& Handles() {  // handle -> data pointer
+  static plat_detail::AddressMap<uintptr_t> m;
   return m;
 }
 uintptr_t g_nextHandle = 0x10000004;
@@ -54,13 +55,13 @@ void* RawAlloc(SIZE_T bytes, bool zero) {
 
 // Finds the block of a handle or fixed pointer; caller holds the lock.
 Block* Find(HGLOBAL mem, uintptr_t* key) {
-  auto h = Handles().find(reinterpret_cast<uintptr_t>(mem));
-  uintptr_t k = h != Handles().end() ? h->second : reinterpret_cast<uintptr_t>(mem);
-  auto it = Blocks().find(k);
-  if (it == Blocks().end()) return nullptr;
-  if (h == Handles().end() && it->second.moveable) return nullptr;  // a moveable block's pointer is not its handle
+  const uintptr_t* viaHandle = Handles().Find(reinterpret_cast<uintptr_t>(mem));
+  const uintptr_t k = viaHandle ? *viaHandle : reinterpret_cast<uintptr_t>(mem);
+  Block* block = Blocks().Find(k);
+  if (!block) return nullptr;
+  if (!viaHandle && block->moveable) return nullptr;  // a moveable block's pointer is not its handle
   if (key) *key = k;
-  return &it->second;
+  return block;
 }
 
 HGLOBAL Allocate(UINT flags, SIZE_T bytes) {
@@ -95,8 +96,8 @@ HGLOBAL Free(HGLOBAL mem) {
       return mem;
     }
     data = b->data;
-    if (b->moveable) Handles().erase(reinterpret_cast<uintptr_t>(mem));
-    Blocks().erase(key);
+    if (b->moveable) Handles().Erase(reinterpret_cast<uintptr_t>(mem));
+    Blocks().Erase(key);
   }
   std::free(data);
   return nullptr;
@@ -153,15 +154,17 @@ SIZE_T WINAPI GlobalSize(HGLOBAL mem) {
 
 HGLOBAL WINAPI GlobalHandle(LPCVOID mem) {
   std::lock_guard<std::mutex> g(g_lock);
-  auto it = Blocks().find(reinterpret_cast<uintptr_t>(mem));
-  if (it == Blocks().end()) {
+  const Block* block = Blocks().Find(reinterpret_cast<uintptr_t>(mem));
+  if (!block) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (!it->second.moveable) return const_cast<LPVOID>(mem);
-  for (auto& [h, d] : Handles())
-    if (d == reinterpret_cast<uintptr_t>(mem)) return reinterpret_cast<HGLOBAL>(h);
-  return nullptr;
+  if (!block->moveable) return const_cast<LPVOID>(mem);
+  HGLOBAL handle = nullptr;
+  Handles().ForEach([&](uintptr_t h, uintptr_t data) {
+    if (data == reinterpret_cast<uintptr_t>(mem)) handle = reinterpret_cast<HGLOBAL>(h);
+  });
+  return handle;
 }
 
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
@@ -188,7 +191,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
   if ((flags & GMEM_ZEROINIT) && bytes > b->size)
     std::memset(static_cast<char*>(data) + b->size, 0, bytes - b->size);
   Block nb{data, bytes, b->moveable, b->locks};
-  Blocks().erase(key);
+  Blocks().Erase(key);
   Blocks()[reinterpret_cast<uintptr_t>(data)] = nb;
   if (nb.moveable) {
     Handles()[reinterpret_cast<uintptr_t>(mem)] = reinterpret_cast<uintptr_t>(data);
@@ -219,13 +222,13 @@ namespace win {
 
 size_t LiveBlockCount() {
   std::lock_guard<std::mutex> g(g_lock);
-  return Blocks().size();
+  return Blocks().Size();
 }
 
 uint64_t LiveBlockBytes() {
   std::lock_guard<std::mutex> g(g_lock);
   uint64_t total = 0;
-  for (const auto& [key, block] : Blocks()) total += block.size;
+  Blocks().ForEach([&](uintptr_t, const Block& block) { total += block.size; });
   return total;
 }
 
