@@ -120,9 +120,8 @@ LONG ValueOf(const ColorSection& s, const Record& r, DWORD position) {
 void LoadSection(VpdFile* file, const ColorSection& s) {
   BYTE* list = Opt_BuiltinList(s.section);
   BYTE* shortList = s.shortList ? Opt_BuiltinList(s.shortList) : nullptr;
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!list || !Vpd_OpenSection(file, s.section, &entry, &header)) {
+  if (!list || !Vpd_OpenSectionHeader(file, s.section, &header)) {
     // Without its section the graphics profile list is left empty; the others keep theirs.
     if (list && std::strcmp(s.section, "Graph_RGBProf") == 0) {
       Clear(list, s.room);
@@ -182,9 +181,8 @@ BOOL Mdl_LoadDestinationList(VpdFile* file, DWORD which) {
   if (!list) return FALSE;
   // The built-in items, kept while the list is rewritten.
   std::vector<BYTE> builtin(list, list + kDestinationRoom * kItem);
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!Vpd_OpenSection(file, d->section, &entry, &header)) return FALSE;
+  if (!Vpd_OpenSectionHeader(file, d->section, &header)) return FALSE;
   Clear(list, kDestinationRoom);
   DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
   for (DWORD i = 0; i < count && i + 1 < kDestinationRoom; ++i) {

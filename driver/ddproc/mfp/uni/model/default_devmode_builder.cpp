@@ -318,9 +318,8 @@ void BuildPaper(VpdFile* file, BYTE* t) {
     Pdm_Set(t, kPaperLength, word(28));
     for (size_t i = 0; i < 4; ++i) Pdm_Set(t, kPaperBlockC[i], word(136 + 4 * i));
   }
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (Vpd_OpenSection(file, "OutPaperSize", &entry, &header) && header.titleOffset != 0) {
+  if (Vpd_OpenSectionHeader(file, "OutPaperSize", &header) && header.titleOffset != 0) {
     BYTE out[kOutputPaper] = {};
     if (Vpd_ReadRecord324(file, header.titleOffset, out)) {
       auto u16 = [&](size_t at) { return static_cast<WORD>(out[at] | out[at + 1] << 8); };
@@ -384,10 +383,8 @@ void BuildShifts(VpdFile* file, BYTE* t) {
 template <typename Visit>
 void ForEachDefaultRecord(VpdFile* file, const char* section, BYTE* record, DWORD size, Visit visit) {
   char title[kDefaultKeyCapacity];
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!Dm_ReadDefaultKey(file, section, title) || !Vpd_OpenSection(file, section, &entry, &header) ||
-      !header.indexOffset)
+  if (!Vpd_OpenSectionHeader(file, section, &header) || !Dm_ReadTitleKey(file, header, title) || !header.indexOffset)
     return;
   DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
   for (DWORD i = 0; i < count; ++i) {

@@ -14,14 +14,31 @@ constexpr size_t kOptionValueAt = 12;
 constexpr DWORD kPaperArrangementRecordSize = 148;
 }  // namespace
 
+bool Dm_ReadTitleKey(VpdFile* file, const VpdSectionHeader& header, char* key) {
+  std::memset(key, 0, kDefaultKeyCapacity);
+  VpdStringRecord title;
+  if (!Vpd_ReadStringRecord(file, header.titleOffset, &title)) return false;
+  // The text is cut to the capacity; a key that fills it (127 characters or more) is refused and
+  // leaves nothing behind.
+  if (!Vpd_ReadText(file, title.keyOffset, key, kDefaultKeyCapacity)) return false;
+  if (key[kDefaultKeyCapacity - 2] != 0) {
+    std::memset(key, 0, kDefaultKeyCapacity);
+    return false;
+  }
+  return key[0] != 0;
+}
+
 bool Dm_ReadDefaultKey(VpdFile* file, const char* section, char* key) {
-  return Vpd_ReadSectionTitle(file, section, key, kDefaultKeyCapacity) && key[0] != 0;
+  if (!key) return false;
+  VpdSectionHeader header;
+  if (Vpd_OpenSectionHeader(file, section, &header)) return Dm_ReadTitleKey(file, header, key);
+  std::memset(key, 0, kDefaultKeyCapacity);
+  return false;
 }
 
 bool Dm_ReadOptionDefault(VpdFile* file, const char* section, DWORD recordSize, LONG* value) {
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!value || recordSize < kOptionValueAt + 4 || !Vpd_OpenSection(file, section, &entry, &header) ||
+  if (!value || recordSize < kOptionValueAt + 4 || !Vpd_OpenSectionHeader(file, section, &header) ||
       header.titleOffset == 0)
     return false;
   // Only the record's head up to the value is read: whether a record of any size reads (at least

@@ -13,14 +13,18 @@
 
 struct ModelInfo;
 struct VpdFile;
+struct VpdSectionHeader;
 
 // Longest default key, NUL included; keys of 127 characters or more count as missing.
 inline constexpr size_t kDefaultKeyCapacity = 128;
 // Units of an option's display text that the word reader copies.
 inline constexpr size_t kDefaultTextUnits = 40;
 
-// The key of the section's title record (its default option) into `key` (128 bytes, zeroed first).
+// The key of the section's title record (its default option) into `key` (128 bytes, zeroed first);
+// false for a missing or empty key.
 bool Dm_ReadDefaultKey(VpdFile* file, const char* section, char* key);
+// The same key of a section already opened (its header).
+bool Dm_ReadTitleKey(VpdFile* file, const VpdSectionHeader& header, char* key);
 // The i32 at byte 12 of the section's title record read as a record of `recordSize` bytes.
 bool Dm_ReadOptionDefault(VpdFile* file, const char* section, DWORD recordSize, LONG* value);
 // The default number of the section's range record.

@@ -35,10 +35,12 @@ bool RecordOffset(VpdFile* file, const VpdSectionHeader& header, DWORD i, DWORD*
   return Vpd_ReadDword(file, header.indexOffset + 4 * i, at);
 }
 
-// Whether the item `key` of `option` is left out for the model's authentication setup.
-bool DroppedByAuthentication(const char* option, const char* key, const ModelInfo* model) {
-  if (!model || model->InterimAuthenticSetting != 0 || !win::StrEqualNoCase(option, "DevUserAuthentication"))
-    return false;
+// Whether the items of `option` are filtered for the model's authentication setup, and whether
+// the item `key` of such an option is left out.
+bool FiltersForAuthentication(const char* option, const ModelInfo* model) {
+  return model && model->InterimAuthenticSetting == 0 && win::StrEqualNoCase(option, "DevUserAuthentication");
+}
+bool DroppedByAuthentication(const char* key, const ModelInfo* model) {
   if (std::strcmp(key, "DevUserAuthentic_InterSV") == 0) return true;
   return std::strcmp(key, "DevUserAuthentic_EngineandISV") == 0 && model->AuthUseEngine == 0;
 }
@@ -48,26 +50,29 @@ bool DroppedByAuthentication(const char* option, const char* key, const ModelInf
 DeviceOptionRecord* g_DeviceOptionTable = nullptr;
 
 BYTE* Opt_BuildDeviceOptionItems(VpdFile* file, const char* optionName, const ModelInfo* model, DWORD* slot) {
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!optionName || !Vpd_OpenSection(file, optionName, &entry, &header) || !Mdl_CountFitsIndex(file, header))
+  if (!optionName || !Vpd_OpenSectionHeader(file, optionName, &header) || !Mdl_CountFitsIndex(file, header))
     return nullptr;
   char defaultKey[kDefaultKeyCapacity];
-  bool hasDefault = Dm_ReadDefaultKey(file, optionName, defaultKey);
+  bool hasDefault = Dm_ReadTitleKey(file, header, defaultKey);
   auto* items = static_cast<BYTE*>(AllocZeroed(header.count, kDeviceOptionItemSize));
   if (!items) return nullptr;
+  const bool filtered = FiltersForAuthentication(optionName, model);
   DWORD p = 0;
   for (DWORD j = 0; j < header.count; ++j) {
     DWORD at = 0;
     VpdStringRecord record;
     if (!RecordOffset(file, header, j, &at) || !Vpd_ReadStringRecord(file, at, &record)) continue;
-    char key[kDefaultKeyCapacity] = {};
+    // Texts are read as far as their fields take them (a text the reader refuses stays empty).
+    char key[kDefaultKeyCapacity];
+    key[0] = 0;
     Vpd_ReadText(file, record.keyOffset, key, sizeof key);
-    if (DroppedByAuthentication(optionName, key, model)) continue;
+    if (filtered && DroppedByAuthentication(key, model)) continue;
     BYTE* item = items + kDeviceOptionItemSize * p;
     Opt_WriteHead(item, kDeviceOptionItemSize, key, static_cast<LONG>(p), kOptionKind);
-    char16_t text[kVpdMaxText] = {};
-    if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, kVpdMaxText);
+    char16_t text[option_field::kTextChars];
+    text[0] = 0;
+    if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, std::size(text));
     Opt_SetWide(item, option_field::kText, option_field::kTextChars, text);
     if (slot && hasDefault && win::StrEqualNoCase(key, defaultKey)) *slot = p;
     ++p;
@@ -81,9 +86,8 @@ DeviceOptionRecord* Opt_BuildDeviceOptionTable(VpdFile* file, const ModelInfo* m
     Pdm_Set(settings, dset::kOptionSlotCount, 0);
     std::memset(settings + dset::kOptionSlots, 0, 4 * dset::kOptionSlotMax);
   }
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!Vpd_OpenSection(file, "DeviceOption", &entry, &header) || !Mdl_CountFitsIndex(file, header)) return nullptr;
+  if (!Vpd_OpenSectionHeader(file, "DeviceOption", &header) || !Mdl_CountFitsIndex(file, header)) return nullptr;
   auto* table = static_cast<DeviceOptionRecord*>(AllocZeroed(header.count, sizeof(DeviceOptionRecord)));
   if (!table) return nullptr;
   for (DWORD i = 0; i < header.count; ++i) {
@@ -97,9 +101,8 @@ DeviceOptionRecord* Opt_BuildDeviceOptionTable(VpdFile* file, const ModelInfo* m
     r.size = sizeof(DeviceOptionRecord);
     Vpd_ReadText(file, nameAt, r.name, sizeof r.name);
     r.index = i;
-    char16_t text[kVpdMaxText] = {};
-    if (textAt) Vpd_ReadWideText(file, textAt, text, kVpdMaxText);
-    win::StrCopy(r.displayName, std::size(r.displayName), text);
+    // The record is zero-filled, so a text the reader refuses leaves the name empty.
+    if (textAt) Vpd_ReadWideText(file, textAt, r.displayName, std::size(r.displayName));
     DWORD slot = 0;
     bool hasSlot = settings && i < dset::kOptionSlotMax;
     r.items = Opt_BuildDeviceOptionItems(file, r.name, model, hasSlot ? &slot : nullptr);

@@ -50,7 +50,8 @@ void Put(MediaListItem& item, const char* key, LONG value, const WCHAR* text) {
 // Items of a model list (key at 4, value at 36, wide text at 48) up to the first empty key.
 DWORD CountItems(const ModelList& list) { return Opt_CountItems(Mdl_ListView(list)); }
 
-// Copies the items of an option-head list; the source text field holds `textChars` units.
+// Copies the items of an option-head list; the source text field holds `textChars` units. The
+// lists are zero-filled, so the text is cut straight into its field.
 DWORD CopyFrom(const ModelList& list, size_t textChars, MediaListItem* out,
                bool (*skip)(const char* key)) {
   DWORD n = 0;
@@ -59,9 +60,9 @@ DWORD CopyFrom(const ModelList& list, size_t textChars, MediaListItem* out,
     char key[32];
     Opt_GetChars(item, option_field::kKey, 32, key, sizeof key);
     if (skip && skip(key)) continue;
-    WCHAR text[kTextChars] = {};
-    Opt_GetWide(item, option_field::kText, textChars, text, kTextChars);
-    Put(out[n++], key, Opt_ItemValue(item), text);
+    MediaListItem& copy = out[n++];
+    Put(copy, key, Opt_ItemValue(item), nullptr);
+    Opt_GetWide(item, option_field::kText, textChars, copy.text, kTextChars);
   }
   return n;
 }
@@ -92,7 +93,7 @@ BOOL Media_LookupText(VpdFile* file, const char* section, const char* key, WCHAR
     VpdStringRecord record{};
     if (!Vpd_ReadStringRecord(file, at, &record)) break;
     at = record.next;
-    char recordKey[128] = {};
+    char recordKey[128];
     if (!record.keyOffset || !Vpd_ReadText(file, record.keyOffset, recordKey, sizeof recordKey)) continue;
     if (!win::StrEqualNoCase(recordKey, key)) continue;
     if (!record.textOffset) return FALSE;

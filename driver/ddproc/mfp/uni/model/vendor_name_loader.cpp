@@ -19,9 +19,8 @@ static_assert(sizeof(RegistryEntry) == 288);
 }  // namespace
 
 void Mdl_ReadVendorName(VpdFile* file, WCHAR* dest) {
-  VpdSectionEntry entry;
   VpdSectionHeader header;
-  if (!dest || !Vpd_OpenSection(file, "RegistryKeySetting", &entry, &header)) return;
+  if (!dest || !Vpd_OpenSectionHeader(file, "RegistryKeySetting", &header)) return;
   DWORD listAt = 0;
   VpdListHeader list;
   if (!Vpd_ReadDword(file, header.indexOffset, &listAt) || !listAt || !Vpd_ReadBytes(file, listAt, sizeof list, &list))

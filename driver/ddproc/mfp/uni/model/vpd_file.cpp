@@ -371,3 +371,8 @@ void Vpd_ParseTwoNumbers(const char* text, WORD* first, WORD* second) {
     ++run;
   }
 }
+
+bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* header) {
+  const DWORD at = Vpd_FindSection(file, name);
+  return at != 0 && Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
+}

@@ -213,3 +213,10 @@ class VpdFileHolder {
  private:
   VpdFile* file_;
 };
+
+// --- Section headers without their directory entries ----------------------------------------
+
+// The header of the named section, for loaders that need nothing of its directory entry: true
+// exactly when Vpd_OpenSection would be (a header read whole lies behind the whole entry that the
+// look-up found).
+bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* header);
