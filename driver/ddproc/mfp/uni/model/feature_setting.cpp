@@ -8,6 +8,7 @@
 #include "feature_setting.h"
 
 #include "model_info.h"
+#include "option_item.h"
 #include "vpd_file.h"
 
 #include <win/text.h>
@@ -15,13 +16,16 @@
 #include <climits>
 #include <iterator>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 struct WordValue {
-  const char* word;
+  std::string_view word;  // empty: no word
   DWORD value;
 };
 
@@ -88,13 +92,13 @@ constexpr KeyRule ColorOrDisable(const char* key, DWORD MI::*field) {
 // "OHP_Interleave_op" starts as the current "OHP_Interleave".
 void TransparencyInterleaveOption(MI& m, const char* value) {
   m.OHP_Interleave_op = m.OHP_Interleave;
-  if (win::StrEqualNoCase(value, "Enable")) m.OHP_Interleave_op = 1;
-  else if (win::StrEqualNoCase(value, "Disable")) m.OHP_Interleave_op = 0;
+  if (Vpd_TextEqualNoCase(value, "Enable")) m.OHP_Interleave_op = 1;
+  else if (Vpd_TextEqualNoCase(value, "Disable")) m.OHP_Interleave_op = 0;
 }
 
 // Shared overlays need both overlay dialogs in their second variant, as read so far.
 void SharedOverlay(MI& m, const char* value) {
-  m.Overlay_Shared = win::StrEqualNoCase(value, "Enable") && m.Overlay_DlgType == 2 &&
+  m.Overlay_Shared = Vpd_TextEqualNoCase(value, "Enable") && m.Overlay_DlgType == 2 &&
                      m.SoftOverlay_DlgType == 2;
 }
 
@@ -108,12 +112,9 @@ void TargetAuthentication(MI& m, const char* value) {
     const char* start = p;
     while (*p && *p != ' ' && *p != ',' && *p != '\t' && *p != '\n') ++p;
     if (p == start) continue;
-    char word[33] = {};
-    size_t n = static_cast<size_t>(p - start);
-    if (n >= sizeof word) continue;
-    std::memcpy(word, start, n);
+    const std::string_view word(start, static_cast<size_t>(p - start));
     for (const WordValue& b : kBits)
-      if (win::StrEqualNoCase(word, b.word))
+      if (Vpd_TextEqualNoCase(word, b.word))
         m.FixUserNamePasswordTargetAuth = static_cast<WORD>(m.FixUserNamePasswordTargetAuth | b.value);
   }
 }
@@ -315,22 +316,23 @@ constexpr KeyRule kRules[] = {
      .words = {{"Enable", 1}, {"SLEEP2", 2}, {"SLEEP2&ERP", 3}}, .fallbackSets = true, .fallback = 0},
 };
 
-void ApplyRule(MI& m, const KeyRule& rule, const char* value) {
+// `value` is a terminated text.
+void ApplyRule(MI& m, const KeyRule& rule, std::string_view value) {
   if (rule.special) {
-    rule.special(m, value);
+    rule.special(m, value.data());
     return;
   }
   DWORD& field = m.*rule.field;
   if (rule.hasStart) field = rule.start;
   for (const WordValue& w : rule.words) {
-    if (!w.word) break;
-    if (win::StrEqualNoCase(value, w.word)) {
+    if (w.word.empty()) break;
+    if (Vpd_TextEqualNoCase(value, w.word)) {
       field = w.value;
       return;
     }
   }
   if (rule.numbered != Numbered::kNone) {
-    DWORD n = Mdl_ParseFormatNumber(value, rule.format);
+    DWORD n = Mdl_ParseFormatNumber(value.data(), rule.format);
     if (n) {
       switch (rule.numbered) {
         case Numbered::kGivesN: field = n; break;
@@ -342,12 +344,12 @@ void ApplyRule(MI& m, const KeyRule& rule, const char* value) {
     }
   }
   if (rule.number == Number::kInRange) {
-    LONG n = Txt_ParseInt(value);
-    if (*value && n >= rule.numberMin && n <= rule.numberMax) field = static_cast<DWORD>(n);
+    LONG n = Txt_ParseInt(value.data());
+    if (!value.empty() && n >= rule.numberMin && n <= rule.numberMax) field = static_cast<DWORD>(n);
     return;
   }
   if (rule.number == Number::kClamp) {
-    LONG n = Mdl_ParseIntSaturating(value);
+    LONG n = Mdl_ParseIntSaturating(value.data());
     field = static_cast<DWORD>(n < rule.numberMin ? rule.numberMin : n > rule.numberMax ? rule.numberMax : n);
     return;
   }
@@ -367,27 +369,54 @@ void Mdl_WriteFeatureDefaults(ModelInfo& m) {
 
 namespace {
 
-// The rows of each key (folded as keys compare), in table order: an entry costs one look-up
-// instead of a pass over the whole table.
-const VpdNameMap<std::vector<const KeyRule*>>& RulesByKey() {
+// Keys compare without regard to case: both the table's keys and an entry's key are folded to
+// lower case, so that a look-up hashes and compares plain bytes. No key is longer than 32.
+constexpr size_t kMaxKey = 32;
+
+std::string_view FoldKey(std::string_view key, char (&folded)[kMaxKey]) {
+  for (size_t i = 0; i < key.size(); ++i)
+    folded[i] = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char>(key[i] + 32) : key[i];
+  return std::string_view(folded, key.size());
+}
+
+// The rows of each folded key, in table order: an entry costs one look-up instead of a pass over
+// the whole table.
+struct RuleIndex {
+  std::vector<std::string> keys;  // the folded keys the map's views point into (never resized)
+  std::unordered_map<std::string_view, std::vector<const KeyRule*>> rows;
+};
+
+const RuleIndex& RulesByKey() {
   static const auto index = [] {
-    VpdNameMap<std::vector<const KeyRule*>> rows;
-    for (const KeyRule& rule : kRules) rows[rule.key].push_back(&rule);
-    return rows;
+    // Made in place and never moved: the views point into the strings' own buffers.
+    auto built = std::make_unique<RuleIndex>();
+    built->keys.reserve(std::size(kRules));
+    for (const KeyRule& rule : kRules) {
+      char folded[kMaxKey];
+      const std::string_view key = FoldKey(rule.key, folded);
+      auto found = built->rows.find(key);
+      if (found == built->rows.end())
+        found = built->rows.emplace(built->keys.emplace_back(key), std::vector<const KeyRule*>{}).first;
+      found->second.push_back(&rule);
+    }
+    return built;
   }();
-  return index;
+  return *index;
 }
 
 }  // namespace
 
 void Mdl_ApplyFeatureSetting(ModelInfo& m, const char* key, const char* value) {
   // The entry's fields need not be terminated: compare and read them within their 32 bytes.
-  char v[33] = {};
-  std::memcpy(v, value, win::StrLenBounded(value, 32));
-  const auto& rows = RulesByKey();
-  auto found = rows.find(std::string_view(key, win::StrLenBounded(key, 32)));
+  char folded[kMaxKey];
+  const auto& rows = RulesByKey().rows;
+  const auto found = rows.find(FoldKey(std::string_view(key, Opt_TextLength(key, kMaxKey)), folded));
   if (found == rows.end()) return;
-  for (const KeyRule* rule : found->second) ApplyRule(m, *rule, v);
+  char v[33];
+  const size_t length = Opt_TextLength(value, 32);
+  std::memcpy(v, value, length);
+  v[length] = 0;
+  for (const KeyRule* rule : found->second) ApplyRule(m, *rule, std::string_view(v, length));
 }
 
 void Mdl_FinishFeatureSettings(ModelInfo& m) {
@@ -427,28 +456,20 @@ void Mdl_ForEachSetting(VpdFile* file, const char* section,
   if (!Vpd_ReadBytes(file, listOffset, sizeof list, &list)) return;
   const DWORD count = Vpd_BoundCount(file, list.arrayOffset, sizeof(VpdSettingEntry), list.count);
   for (DWORD i = 0; i < count; ++i) {
-    DWORD at = 0;
-    if (!Vpd_ElementOffset(file, list.arrayOffset, sizeof(VpdSettingEntry), i, &at)) break;
-    VpdSettingEntry e{};
-    if (!Vpd_ReadBytes(file, at, sizeof e, &e)) break;
-    char key[33] = {}, value[33] = {};
-    std::memcpy(key, e.key, sizeof e.key);
-    std::memcpy(value, e.value, sizeof e.value);
+    // The count is bounded by the file, so every entry lies inside it and no offset wraps.
+    const DWORD at = list.arrayOffset + static_cast<DWORD>(sizeof(VpdSettingEntry)) * i;
+    BYTE raw[sizeof(VpdSettingEntry)];
+    const BYTE* e = Vpd_RecordAt(file, at, sizeof raw, raw);
+    if (!e) break;
+    char key[33], value[33];
+    std::memcpy(key, e + offsetof(VpdSettingEntry, key), 32);
+    std::memcpy(value, e + offsetof(VpdSettingEntry, value), 32);
+    key[32] = value[32] = 0;
     apply(key, value);
   }
 }
 
 namespace {
-
-// Equal under ASCII case folding over `count` characters (neither text ends earlier than
-// `count` unless both do at the same place).
-bool EqualNoCaseN(const char* a, const char* b, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    if (win::ToLowerAscii(a[i]) != win::ToLowerAscii(b[i])) return false;
-    if (!a[i]) return true;
-  }
-  return true;
-}
 
 // Mdl_ParseFormatNumber for a format with one "%d" and no other directive, without making the
 // 255 candidates: the text must be the format's prefix, the decimal digits of n (1..255, no
@@ -461,14 +482,15 @@ int ParseSingleNumberFormat(const char* text, const char* format) {
   const char* suffix = directive + 2;
   // Longer formats would be cut by the 48-byte candidate buffer: left to the general path.
   if (std::strlen(format) + 3 >= 48) return -1;
-  if (!EqualNoCaseN(text, format, prefix)) return 0;
+  if (!Vpd_TextEqualNoCase(std::string_view(text, Opt_TextLength(text, prefix)), std::string_view(format, prefix)))
+    return 0;
   const char* digits = text + prefix;
   if (digits[0] < '1' || digits[0] > '9') return 0;
   DWORD n = 0;
   for (size_t length = 1; length <= 3 && digits[length - 1] >= '0' && digits[length - 1] <= '9'; ++length) {
     n = n * 10 + static_cast<DWORD>(digits[length - 1] - '0');
     if (n > 255) break;
-    if (win::StrEqualNoCase(digits + length, suffix)) return static_cast<int>(n);
+    if (Vpd_TextEqualNoCase(digits + length, suffix)) return static_cast<int>(n);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <win/text.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -83,20 +84,27 @@ constexpr DWORD RecordSize(Record r) {
   }
   return 16;
 }
+constexpr DWORD kLargestRecord = RecordSize(Record::kTray);
 
 // Offsets inside the records.
 constexpr size_t kRecKey = 0, kRecText = 8, kRecValue = 12, kRecStdText2 = 16, kRecTrayFlag = 24,
                  kRecTrayText2 = 28, kRecStringExtra = 12;
 
+// The rows by folded section name, made once: a load costs one look-up per section.
 const ListSection* FindSection(const char* name) {
-  for (const ListSection& s : kSections)
-    if (win::StrEqualNoCase(s.section, name)) return &s;
-  return nullptr;
+  static const auto index = [] {
+    VpdNameMap<const ListSection*> rows;
+    for (const ListSection& s : kSections) rows.emplace(s.section, &s);
+    return rows;
+  }();
+  if (!name) return nullptr;
+  const auto found = index.find(std::string_view(name));
+  return found == index.end() ? nullptr : found->second;
 }
 
 LONG DensityValue(const char* key) {
-  if (win::StrEqualNoCase(key, "NME_Density_Dark")) return 3;
-  if (win::StrEqualNoCase(key, "NME_Density_Light")) return 1;
+  if (Vpd_TextEqualNoCase(key, "NME_Density_Dark")) return 3;
+  if (Vpd_TextEqualNoCase(key, "NME_Density_Light")) return 1;
   return 2;
 }
 
@@ -122,15 +130,21 @@ void ColorModeFlags(BYTE* item, const BYTE* record) {
       Opt_SetU32(item, list_item::kColorModeFlags + 16 * j + 4 * bit, (record[16 + j] >> bit) & 1u);
 }
 
-// Fills one item from its record; false when the walk stops at this record.
+// Fills one item of a new (zero-filled) list from its record. Key and text are read straight into
+// their fields.
 void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item, const BYTE* rec,
               DWORD index) {
-  char key[32] = {};
-  const DWORD keyOffset = Opt_GetU32(rec, kRecKey);
-  if (keyOffset) Vpd_ReadText(file, keyOffset, key, sizeof key);
-  WCHAR text[list_item::kWeightTextChars] = {};
+  if (s.extra == Extra::kInTray) {
+    // The tray text always; key, text, value and kind only for a tray the record marks.
+    Opt_SetChars(item, list_item::kInTrayText, 128, reinterpret_cast<const char*>(rec + kRecTrayText2));
+    Opt_SetU32(item, option_field::kSize, s.itemSize);
+    if (Opt_GetU32(rec, kRecTrayFlag) == 0) return;
+  }
+  char* key = reinterpret_cast<char*>(item + option_field::kKey);
+  if (const DWORD keyOffset = Opt_GetU32(rec, kRecKey))
+    Vpd_ReadText(file, keyOffset, key, option_field::kKeyChars);
   const DWORD textOffset = Opt_GetU32(rec, kRecText);
-  if (s.textChars && textOffset) Vpd_ReadWideText(file, textOffset, text, s.textChars);
+  if (s.textChars && textOffset) Vpd_ReadWideTextToField(file, textOffset, item + option_field::kText, s.textChars);
   LONG value = s.record == Record::kString ? 0 : static_cast<LONG>(Opt_GetU32(rec, kRecValue));
 
   switch (s.extra) {
@@ -141,15 +155,7 @@ void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item,
     case Extra::kEasySetIcon: value = AllDigitsValue(key); break;
     default: break;
   }
-
-  if (s.extra == Extra::kInTray) {
-    // The tray text always; key, text, value and kind only for a tray the record marks.
-    Opt_SetChars(item, list_item::kInTrayText, 128, reinterpret_cast<const char*>(rec + kRecTrayText2));
-    Opt_SetU32(item, option_field::kSize, s.itemSize);
-    if (Opt_GetU32(rec, kRecTrayFlag) == 0) return;
-  }
-  Opt_WriteHead(item, s.itemSize, key, value, s.kind ? kOptionKind : 0);
-  if (s.textChars) Opt_SetWide(item, option_field::kText, s.textChars, text);
+  Opt_WriteHeadAroundKey(item, s.itemSize, value, s.kind ? kOptionKind : 0);
   if (s.text2At) {
     const size_t from = s.record == Record::kTray ? kRecTrayText2 : kRecStdText2;
     Opt_SetChars(item, s.text2At, 128, reinterpret_cast<const char*>(rec + from));
@@ -176,14 +182,12 @@ void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item,
     case Extra::kColorMode:
     case Extra::kColorModeFlags:
       if (s.extra == Extra::kColorModeFlags) ColorModeFlags(item, rec);
-      if (win::StrEqualNoCase(key, "2Color")) model.TwoColorMode = 1;
+      if (Vpd_TextEqualNoCase(key, "2Color")) model.TwoColorMode = 1;
       break;
     case Extra::kCustomMedia: {
       const MediaTypeRecord* media = Mdl_FindMediaTypeByKey(model, key);
       if (media) {
-        WCHAR name[32] = {};
-        win::StrCopy(name, 32, media->displayName);
-        Opt_SetWide(item, option_field::kText, 32, name);
+        Opt_SetWide(item, option_field::kText, 32, media->displayName);
         Opt_SetChars(item, offsetof(MediaTypeRecord, text2), 128, media->text2);
         Opt_SetU32(item, option_field::kValue, static_cast<DWORD>(media->head.value));
       } else {
@@ -208,14 +212,13 @@ bool BuildList(VpdFile* file, const ListSection& s, ModelInfo& model, ModelList&
   ModelList list{};
   if (!Mdl_AllocList(list, header.count, s.itemSize)) return false;
   const DWORD recordSize = RecordSize(s.record);
-  BYTE rec[40 + 156] = {};
-  DWORD i = 0;
-  for (; i < header.count; ++i) {
-    DWORD at = 0;
-    Vpd_ReadDword(file, header.indexOffset + 4 * i, &at);
+  static constexpr BYTE kNoRecord[kLargestRecord] = {};
+  BYTE buffer[kLargestRecord];
+  for (DWORD i = 0; i < header.count; ++i) {
+    const DWORD at = Vpd_U32At(file, header.indexOffset + 4 * i);
     if (s.stop == Stop::kKeyOrTable && at == 0) break;
-    std::memset(rec, 0, sizeof rec);
-    if (at) Vpd_ReadRecord(file, at, rec, recordSize);
+    const BYTE* rec = at ? Vpd_RecordAt(file, at, recordSize, buffer) : nullptr;
+    if (!rec) rec = kNoRecord;  // no record, or one that could not be read: all zero
     if (s.stop != Stop::kNever && Opt_GetU32(rec, kRecKey) == 0) break;
     // Custom media types copy the model's media types; without them the items stay zero.
     if (s.extra == Extra::kCustomMedia && !model.MediaTypeList.items) continue;
@@ -280,12 +283,12 @@ void Mdl_LoadTrayMediaTypeNames(VpdFile* file, ModelInfo& model) {
       at = record.next;
       char key[128] = {};
       if (!Vpd_ReadText(file, record.keyOffset, key, sizeof key) || !key[0]) continue;
-      const size_t keyLength = std::strlen(key);
+      const std::string_view whole(key);
       for (DWORD i = 0; i < n; ++i) {
         BYTE* item = Mdl_ListItem(list, i);
-        const size_t itemLength = win::StrLenBounded(Opt_ItemKey(item), 32);
-        if (itemLength == 0 || itemLength >= keyLength ||
-            !win::StrEqualNoCase(Opt_ItemKey(item), key + keyLength - itemLength))
+        const std::string_view itemKey(Opt_ItemKey(item), win::StrLenBounded(Opt_ItemKey(item), 32));
+        if (itemKey.empty() || itemKey.size() >= whole.size() ||
+            !Vpd_TextEqualNoCase(itemKey, whole.substr(whole.size() - itemKey.size())))
           continue;
         // The longer key keeps at most 31 characters and its terminator.
         Opt_SetChars(item, option_field::kKey, option_field::kKeyChars, key);

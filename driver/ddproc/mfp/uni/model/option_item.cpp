@@ -1,46 +1,21 @@
 // Option items: field access at byte offsets, list walking and lookups.
 #include "option_item.h"
 
-#include <win/text.h>
-
 #include <cstring>
-
-DWORD Opt_GetU32(const BYTE* p, size_t offset) {
-  const BYTE* b = p + offset;
-  return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) |
-         (static_cast<DWORD>(b[2]) << 16) | (static_cast<DWORD>(b[3]) << 24);
-}
-
-void Opt_SetU32(BYTE* p, size_t offset, DWORD value) {
-  BYTE* b = p + offset;
-  b[0] = static_cast<BYTE>(value);
-  b[1] = static_cast<BYTE>(value >> 8);
-  b[2] = static_cast<BYTE>(value >> 16);
-  b[3] = static_cast<BYTE>(value >> 24);
-}
-
-WORD Opt_GetU16(const BYTE* p, size_t offset) {
-  return static_cast<WORD>(p[offset] | (p[offset + 1] << 8));
-}
-
-void Opt_SetU16(BYTE* p, size_t offset, WORD value) {
-  p[offset] = static_cast<BYTE>(value);
-  p[offset + 1] = static_cast<BYTE>(value >> 8);
-}
 
 void Opt_GetChars(const BYTE* p, size_t offset, size_t field, char* dst, size_t capacity) {
   if (capacity == 0) return;
-  size_t n = win::StrLenBounded(reinterpret_cast<const char*>(p + offset), field);
+  size_t n = Opt_TextLength(reinterpret_cast<const char*>(p + offset), field);
   if (n > capacity - 1) n = capacity - 1;
   std::memcpy(dst, p + offset, n);
   dst[n] = '\0';
 }
 
 void Opt_SetChars(BYTE* p, size_t offset, size_t field, const char* text) {
-  std::memset(p + offset, 0, field);
-  if (!text || field == 0) return;
-  size_t n = win::StrLenBounded(text, field - 1);
-  std::memcpy(p + offset, text, n);
+  if (field == 0) return;
+  const size_t n = text ? Opt_TextLength(text, field - 1) : 0;
+  if (n) std::memcpy(p + offset, text, n);
+  std::memset(p + offset + n, 0, field - n);
 }
 
 void Opt_GetWide(const BYTE* p, size_t offset, size_t chars, WCHAR* dst, size_t capacity) {
@@ -55,22 +30,28 @@ void Opt_GetWide(const BYTE* p, size_t offset, size_t chars, WCHAR* dst, size_t 
 }
 
 void Opt_SetWide(BYTE* p, size_t offset, size_t chars, const WCHAR* text) {
-  std::memset(p + offset, 0, chars * 2);
-  if (!text || chars == 0) return;
-  for (size_t i = 0; i + 1 < chars && text[i]; ++i) Opt_SetU16(p, offset + 2 * i, text[i]);
+  size_t n = 0;
+  if (text)
+    while (n + 1 < chars && text[n]) ++n;
+  if (n) std::memcpy(p + offset, text, n * sizeof(WCHAR));
+  std::memset(p + offset + n * sizeof(WCHAR), 0, (chars - n) * sizeof(WCHAR));
 }
 
 bool Opt_ItemKeyEmpty(const BYTE* item) { return item[option_field::kKey] == 0; }
 
 bool Opt_ItemKeyEquals(const BYTE* item, const char* key) {
   if (!key) key = "";
-  return win::FieldEqualNoCase(Opt_ItemKey(item), option_field::kKeyChars, key,
-                               win::StrLenBounded(key, 0xFFFF) + 1);
+  return Opt_FieldEqualsNoCase(Opt_ItemKey(item), option_field::kKeyChars,
+                               std::string_view(key, Opt_TextLength(key, option_field::kKeyChars + 1)));
 }
 
 void Opt_WriteHead(BYTE* item, DWORD size, const char* key, LONG value, WORD kind) {
-  Opt_SetU32(item, option_field::kSize, size);
   Opt_SetChars(item, option_field::kKey, option_field::kKeyChars, key);
+  Opt_WriteHeadAroundKey(item, size, value, kind);
+}
+
+void Opt_WriteHeadAroundKey(BYTE* item, DWORD size, LONG value, WORD kind) {
+  Opt_SetU32(item, option_field::kSize, size);
   Opt_SetU32(item, option_field::kValue, static_cast<DWORD>(value));
   Opt_SetU32(item, option_field::kReserved, 0);
   Opt_SetU16(item, option_field::kKind, kind);
@@ -102,8 +83,9 @@ BYTE* Opt_NextItem(const OptionList& list, BYTE* item) {
 
 BYTE* Opt_FindByKey(const OptionList& list, const char* key) {
   if (!key || !*key) return nullptr;
+  const std::string_view wanted(key, Opt_TextLength(key, option_field::kKeyChars + 1));
   for (BYTE* it = Opt_FirstItem(list); it; it = Opt_NextItem(list, it))
-    if (Opt_ItemKeyEquals(it, key)) return it;
+    if (Opt_FieldEqualsNoCase(Opt_ItemKey(it), option_field::kKeyChars, wanted)) return it;
   return nullptr;
 }
 

@@ -10,7 +10,13 @@
 
 #include <win/types.h>
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
+
+static_assert(std::endian::native == std::endian::little,
+              "item fields are little-endian and are copied as they stand");
 
 // Forms of the built-in lists.
 enum OptionForm : DWORD {
@@ -47,10 +53,23 @@ inline constexpr size_t kDownloaded = 240;
 inline constexpr WORD kOptionKind = 0x7F03;
 
 // Little-endian field access at a byte offset (items are not aligned).
-DWORD Opt_GetU32(const BYTE* p, size_t offset);
-void Opt_SetU32(BYTE* p, size_t offset, DWORD value);
-WORD Opt_GetU16(const BYTE* p, size_t offset);
-void Opt_SetU16(BYTE* p, size_t offset, WORD value);
+inline DWORD Opt_GetU32(const BYTE* p, size_t offset) {
+  DWORD value;
+  std::memcpy(&value, p + offset, sizeof value);
+  return value;
+}
+inline void Opt_SetU32(BYTE* p, size_t offset, DWORD value) { std::memcpy(p + offset, &value, sizeof value); }
+inline WORD Opt_GetU16(const BYTE* p, size_t offset) {
+  WORD value;
+  std::memcpy(&value, p + offset, sizeof value);
+  return value;
+}
+inline void Opt_SetU16(BYTE* p, size_t offset, WORD value) { std::memcpy(p + offset, &value, sizeof value); }
+// Length of a text up to its NUL, at most `most` characters (the NUL need not lie inside).
+inline size_t Opt_TextLength(const char* text, size_t most) {
+  const void* nul = std::memchr(text, 0, most);
+  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : most;
+}
 // Copies a fixed char field of `field` bytes into dst (capacity bytes), always terminated.
 void Opt_GetChars(const BYTE* p, size_t offset, size_t field, char* dst, size_t capacity);
 // Stores text into a fixed char field: at most field - 1 characters and a NUL; the rest zeroed.
@@ -69,11 +88,25 @@ inline const char* Opt_ItemKey(const BYTE* item) {
   return reinterpret_cast<const char*>(item + option_field::kKey);
 }
 bool Opt_ItemKeyEmpty(const BYTE* item);
+// Whole-text, ASCII case-insensitive comparison of a fixed char field of `field` bytes (the text
+// ends at its NUL or at the field's end) with a text that holds no NUL.
+inline bool Opt_FieldEqualsNoCase(const char* text, size_t field, std::string_view other) {
+  // A field whose text is longer is told at once; a shorter one fails at its NUL below. Keys of
+  // one family share their beginnings ("InTray1", "InTray2"), so the characters are compared from
+  // the end.
+  if (other.size() > field || (other.size() < field && text[other.size()] != 0)) return false;
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (size_t i = other.size(); i-- > 0;)
+    if (fold(text[i]) != fold(other[i])) return false;
+  return true;
+}
 // Whole-string, ASCII case-insensitive comparison of the item's key with a text, bounded by the
 // 32-byte key field.
 bool Opt_ItemKeyEquals(const BYTE* item, const char* key);
 // Writes a head: size, key (at most 31 characters), value, reserved 0, kind word (0 = none).
 void Opt_WriteHead(BYTE* item, DWORD size, const char* key, LONG value, WORD kind);
+// The same for an item whose key field is already filled: every field of the head but the key.
+void Opt_WriteHeadAroundKey(BYTE* item, DWORD size, LONG value, WORD kind);
 
 // A view of one option list. A built-in list is walked by each item's size field (stride 0); a
 // model-data list is an array of equal items walked with the stride of its form.

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -38,20 +39,20 @@ bool ReadPair(VpdFile* file, const char* section, RangeU16& pair) {
   return true;
 }
 
-BYTE TabPermission(const char* value) {
-  if (win::StrEqualNoCase(value, "on")) return 1;
-  if (win::StrEqualNoCase(value, "only")) return 2;
+BYTE TabPermission(std::string_view value) {
+  if (Vpd_TextEqualNoCase(value, "on")) return 1;
+  if (Vpd_TextEqualNoCase(value, "only")) return 2;
   return 0;
 }
 
 struct ByteWord {
-  const char* word;
+  std::string_view word;
   BYTE value;
 };
 
-BYTE WordOr(const char* value, std::initializer_list<ByteWord> words, BYTE otherwise) {
+BYTE WordOr(std::string_view value, std::initializer_list<ByteWord> words, BYTE otherwise) {
   for (const ByteWord& w : words)
-    if (win::StrEqualNoCase(value, w.word)) return w.value;
+    if (Vpd_TextEqualNoCase(value, w.word)) return w.value;
   return otherwise;
 }
 
@@ -74,7 +75,7 @@ void Mdl_ReadRange(VpdFile* file, const char* section, LONG* maximum, LONG* mini
 
 void Mdl_ReadMyTabSettings(VpdFile* file, ModelInfo& m) {
   struct TabKey {
-    const char* key;
+    std::string_view key;
     BYTE ModelInfo::*field;
     BYTE ModelInfo::*copy;
   };
@@ -86,13 +87,16 @@ void Mdl_ReadMyTabSettings(VpdFile* file, ModelInfo& m) {
       {"MyTab_Edit_Client", &ModelInfo::MyTab_Edit_Client, nullptr},
       {"MyTab_Edit_User", &ModelInfo::MyTab_Edit_User, nullptr},
   };
-  Mdl_ForEachSetting(file, "FeatureSetting", [&](const char* key, const char* value) {
+  Mdl_ForEachSetting(file, "FeatureSetting", [&](const char* entryKey, const char* value) {
+    // Every key of the tab permissions starts "MyTab_": the other entries are passed over at once.
+    const std::string_view key(entryKey);
+    if (!Vpd_TextEqualNoCase(key.substr(0, 6), "MyTab_")) return;
     for (const TabKey& k : kKeys) {
-      if (!win::StrEqualNoCase(key, k.key)) continue;
+      if (!Vpd_TextEqualNoCase(key, k.key)) continue;
       m.*k.field = TabPermission(value);
       if (k.copy) m.*k.copy = m.*k.field;
     }
-    if (win::StrEqualNoCase(key, "MyTab_Management")) m.MyTab_Management = win::StrEqualNoCase(value, "Enable");
+    if (Vpd_TextEqualNoCase(key, "MyTab_Management")) m.MyTab_Management = Vpd_TextEqualNoCase(value, "Enable");
   });
 }
 
@@ -120,25 +124,26 @@ void Mdl_ReadCopiesAndPaperRanges(VpdFile* file, ModelInfo& m) {
 void Mdl_ReadDeviceDescription(VpdFile* file, ModelInfo& m) {
   DeviceDescription& d = m.DevInfo;
   d.dmColor = 1;
-  Mdl_ForEachSetting(file, "DevInfo", [&](const char* key, const char* value) {
-    if (win::StrEqualNoCase(key, "PrintRatePPM")) d.PrintRatePPM = static_cast<DWORD>(Txt_ParseInt(value));
-    else if (win::StrEqualNoCase(key, "PrintRate")) d.PrintRate = static_cast<DWORD>(Txt_ParseInt(value));
-    else if (win::StrEqualNoCase(key, "PrintRateUnit")) d.PrintRateUnit = WordOr(value, {{"CPS", 2}, {"LPM", 3}, {"IPM", 4}}, 1);
-    else if (win::StrEqualNoCase(key, "PrintableWidth")) d.PrintableWidth = static_cast<DWORD>(Txt_ParseInt(value));
-    else if (win::StrEqualNoCase(key, "Staple")) d.Staple = win::StrEqualNoCase(value, "TRUE");
-    else if (win::StrEqualNoCase(key, "ColorDevice")) d.ColorDevice = win::StrEqualNoCase(value, "TRUE");
-    else if (win::StrEqualNoCase(key, "PDLType")) {
+  Mdl_ForEachSetting(file, "DevInfo", [&](const char* entryKey, const char* value) {
+    const std::string_view key(entryKey);
+    if (Vpd_TextEqualNoCase(key, "PrintRatePPM")) d.PrintRatePPM = static_cast<DWORD>(Txt_ParseInt(value));
+    else if (Vpd_TextEqualNoCase(key, "PrintRate")) d.PrintRate = static_cast<DWORD>(Txt_ParseInt(value));
+    else if (Vpd_TextEqualNoCase(key, "PrintRateUnit")) d.PrintRateUnit = WordOr(value, {{"CPS", 2}, {"LPM", 3}, {"IPM", 4}}, 1);
+    else if (Vpd_TextEqualNoCase(key, "PrintableWidth")) d.PrintableWidth = static_cast<DWORD>(Txt_ParseInt(value));
+    else if (Vpd_TextEqualNoCase(key, "Staple")) d.Staple = Vpd_TextEqualNoCase(value, "TRUE");
+    else if (Vpd_TextEqualNoCase(key, "ColorDevice")) d.ColorDevice = Vpd_TextEqualNoCase(value, "TRUE");
+    else if (Vpd_TextEqualNoCase(key, "PDLType")) {
       d.PDLType[0] = d.PDLType[1] = 0;
       Vpd_ParseTwoNumbers(value, &d.PDLType[0], &d.PDLType[1]);
-    } else if (win::StrEqualNoCase(key, "MachineEncryption")) d.MachineEncryption = WordOr(value, {{"AES", 1}}, 2);
-    else if (win::StrEqualNoCase(key, "dmColor"))
+    } else if (Vpd_TextEqualNoCase(key, "MachineEncryption")) d.MachineEncryption = WordOr(value, {{"AES", 1}}, 2);
+    else if (Vpd_TextEqualNoCase(key, "dmColor"))
       d.dmColor = WordOr(value, {{"UI_SelectColor", 3}, {"DMCOLOR_MONOCHROME", 2}}, 1);
   });
 }
 
 void Mdl_ReadPaperSizeFigure(VpdFile* file, ModelInfo& m) {
   Mdl_ForEachSetting(file, "PaperSizeFigure", [&](const char* key, const char* value) {
-    if (win::StrEqualNoCase(key, "FigureType")) m.PaperSizeFigureMFP = win::StrEqualNoCase(value, "MFP");
+    if (Vpd_TextEqualNoCase(key, "FigureType")) m.PaperSizeFigureMFP = Vpd_TextEqualNoCase(value, "MFP");
   });
 }
 

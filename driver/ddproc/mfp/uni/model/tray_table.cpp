@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 const TrayColumn kTrayColumnTable[kTrayColumns] = {
     {"FCoverTray", &ModelInfo::FCoverTrayList, 0x1},
@@ -56,8 +57,9 @@ void Fill(Table& t) {
   }
 }
 
-Table& TheTable() {
-  static Table table = [] {
+// The built-in contents, made once: restoring the table is one copy.
+const Table& BuiltinTable() {
+  static const Table table = [] {
     Table t;
     Fill(t);
     return t;
@@ -65,8 +67,20 @@ Table& TheTable() {
   return table;
 }
 
-bool FieldEquals(const char (&field)[32], const char* text) {
-  return win::FieldEqualNoCase(field, sizeof field, text, win::StrLenBounded(text, 0xFFFF) + 1);
+Table& TheTable() {
+  static Table table = BuiltinTable();
+  return table;
+}
+
+bool FieldEquals(const char (&field)[32], std::string_view text) {
+  return Opt_FieldEqualsNoCase(field, sizeof field, text);
+}
+
+// The first row whose key in column `c` equals the option key, or null.
+const InputTrayRow* FindRowByColumn(size_t c, std::string_view optionKey) {
+  for (const InputTrayRow* row = Tray_Table(); row->key[0]; ++row)
+    if (FieldEquals(row->columnKeys[c], optionKey)) return row;
+  return nullptr;
 }
 
 // Per-tray slots of the private DEVMODE template.
@@ -80,32 +94,30 @@ constexpr size_t kTemplateMediaType = 130, kTemplateWeight = 173, kTemplateColor
 }  // namespace
 
 InputTrayRow* Tray_Table() { return TheTable().data(); }
-void Tray_RestoreTable() { Fill(TheTable()); }
+void Tray_RestoreTable() { TheTable() = BuiltinTable(); }
 LONG Tray_AutoBin() { return Tray_Table()[0].bin; }
 
 int Tray_ColumnOfSection(const char* section) {
   if (!section) return -1;
   for (size_t c = 0; c < kTrayColumns; ++c)
-    if (win::StrEqualNoCase(section, kTrayColumnTable[c].section)) return static_cast<int>(c);
+    if (Vpd_TextEqualNoCase(section, kTrayColumnTable[c].section)) return static_cast<int>(c);
   return -1;
 }
 
 BOOL Tray_FindBinByColumn(const char* columnSection, const char* optionKey, LONG* value) {
   int c = Tray_ColumnOfSection(columnSection);
   if (c < 0 || !optionKey || !*optionKey) return FALSE;
-  for (InputTrayRow* row = Tray_Table(); row->key[0]; ++row) {
-    if (FieldEquals(row->columnKeys[c], optionKey)) {
-      if (value) *value = row->bin;
-      return TRUE;
-    }
-  }
-  return FALSE;
+  const InputTrayRow* row = FindRowByColumn(static_cast<size_t>(c), optionKey);
+  if (!row) return FALSE;
+  if (value) *value = row->bin;
+  return TRUE;
 }
 
 void Tray_SetFromModelData(const char* trayKey, DWORD bin, const char* text128) {
   if (!trayKey || !*trayKey) return;
+  const std::string_view key(trayKey);
   for (InputTrayRow* row = Tray_Table(); row->key[0]; ++row) {
-    if (!FieldEquals(row->key, trayKey)) continue;
+    if (!FieldEquals(row->key, key)) continue;
     row->bin = static_cast<SHORT>(static_cast<WORD>(bin));
     std::memcpy(row->text, text128, sizeof row->text);
     return;
@@ -125,21 +137,21 @@ void Tray_LoadKeyList(VpdFile* file, ModelInfo& model, int column) {
   ModelList list{};
   if (!Mdl_AllocList(list, header.count, kTrayKeyItemSize)) return;
   for (DWORD i = 0; i < header.count; ++i) {
+    // The list is zero-filled: key and text are read straight into their fields.
     BYTE* item = Mdl_ListItem(list, i);
     Opt_SetU32(item, option_field::kSize, kTrayKeyItemSize);
-    DWORD at = 0;
-    Vpd_ReadDword(file, header.indexOffset + 4 * i, &at);
-    VpdStringRecord record{};
-    if (at) Vpd_ReadStringRecord(file, at, &record);
-    if (!at || !record.keyOffset) break;
-    char key[32] = {};
-    Vpd_ReadText(file, record.keyOffset, key, sizeof key);
-    WCHAR text[option_field::kTextChars] = {};
-    if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, option_field::kTextChars);
-    LONG bin = 0;
-    Tray_FindBinByColumn(col.section, key, &bin);
-    Opt_WriteHead(item, kTrayKeyItemSize, key, bin, kOptionKind);
-    Opt_SetWide(item, option_field::kText, option_field::kTextChars, text);
+    const DWORD at = Vpd_U32At(file, header.indexOffset + 4 * i);
+    BYTE raw[sizeof(VpdStringRecord)];
+    const BYTE* record = at ? Vpd_RecordAt(file, at, sizeof raw, raw) : nullptr;
+    const DWORD keyOffset = record ? Opt_GetU32(record, offsetof(VpdStringRecord, keyOffset)) : 0;
+    if (!keyOffset) break;
+    char* key = reinterpret_cast<char*>(item + option_field::kKey);
+    Vpd_ReadText(file, keyOffset, key, option_field::kKeyChars);
+    if (const DWORD textOffset = Opt_GetU32(record, offsetof(VpdStringRecord, textOffset)))
+      Vpd_ReadWideTextToField(file, textOffset, item + option_field::kText, option_field::kTextChars);
+    const std::string_view optionKey(key);
+    const InputTrayRow* row = optionKey.empty() ? nullptr : FindRowByColumn(static_cast<size_t>(column), optionKey);
+    Opt_WriteHeadAroundKey(item, kTrayKeyItemSize, row ? row->bin : 0, kOptionKind);
   }
   model.*col.list = list;
 }

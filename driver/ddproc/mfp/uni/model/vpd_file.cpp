@@ -376,3 +376,48 @@ bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* he
   const DWORD at = Vpd_FindSection(file, name);
   return at != 0 && Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
 }
+
+// --- Reads in place ------------------------------------------------------------------------------
+
+DWORD Vpd_U32At(VpdFile* file, DWORD offset) {
+  DWORD value = 0;
+  if (!file || !file->image)
+    Vpd_ReadDword(file, offset, &value);
+  else if (const size_t n = ImageRemain(file, offset, sizeof value))
+    std::memcpy(&value, ImageBytes(file) + offset, n);
+  return value;
+}
+
+const BYTE* Vpd_RecordAt(VpdFile* file, DWORD offset, DWORD size, BYTE* buffer) {
+  if (!file) {
+    std::memset(buffer, 0, size);
+    return nullptr;
+  }
+  if (file->image && ImageRemain(file, offset, size) == size) return ImageBytes(file) + offset;
+  return ReadZeroFilled(file, buffer, size, offset) < 0 ? nullptr : buffer;
+}
+
+BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t capacity) {
+  if (!file || !field || capacity == 0) return FALSE;
+  if (!file->image) {
+    // Texts are shorter than kVpdMaxText units, so a larger field cuts nothing more.
+    char16_t text[kVpdMaxText];
+    if (!Vpd_ReadWideText(file, offset, text, capacity < kVpdMaxText ? capacity : kVpdMaxText)) return FALSE;
+    std::memcpy(field, text, (win::StrLenBounded(text, kVpdMaxText) + 1) * sizeof(char16_t));
+    return TRUE;
+  }
+  // Unit i lies in the image when its low byte does; a high byte past the end of the file reads 0.
+  const size_t remain = ImageRemain(file, offset, 2 * kVpdMaxText);
+  if (remain == 0) return FALSE;
+  const BYTE* at = ImageBytes(file) + offset;
+  size_t length = 0;
+  while (length < kVpdMaxText && 2 * length < remain &&
+         (at[2 * length] || (2 * length + 1 < remain && at[2 * length + 1])))
+    ++length;
+  if (length == 0 || length == kVpdMaxText) return FALSE;
+  if (length >= capacity) length = capacity - 1;
+  const size_t bytes = 2 * length, fromImage = bytes < remain ? bytes : remain;
+  std::memcpy(field, at, fromImage);
+  std::memset(field + fromImage, 0, bytes - fromImage + sizeof(char16_t));
+  return TRUE;
+}

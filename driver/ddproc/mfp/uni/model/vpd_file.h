@@ -220,3 +220,23 @@ class VpdFileHolder {
 // exactly when Vpd_OpenSection would be (a header read whole lies behind the whole entry that the
 // look-up found).
 bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* header);
+
+// --- Reads in place ------------------------------------------------------------------------------
+// For loaders that walk many records: with an image the bytes are taken where they lie instead of
+// being copied out first; through the handle they are read as the copying readers read them. The
+// results are those of the copying readers.
+
+// The u32 at `offset` as Vpd_ReadDword leaves it (bytes past the end of the file, a null file or a
+// failed read give 0).
+DWORD Vpd_U32At(VpdFile* file, DWORD offset);
+// The `size` bytes at `offset` as Vpd_ReadRecord leaves them: a pointer into the image when the
+// image holds them all, otherwise `buffer` (`size` bytes) read and zero-filled. Null for a null
+// file or when a read through the handle failed (`buffer` is then all zero).
+const BYTE* Vpd_RecordAt(VpdFile* file, DWORD offset, DWORD size, BYTE* buffer);
+// Vpd_ReadWideText into a field of `capacity` UTF-16 units at a byte address (little-endian, need
+// not be aligned): the same units and terminator are written, and the result is the same.
+BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t capacity);
+
+// Whole texts equal under ASCII case folding, as StrEqualNoCase compares them, but with the
+// lengths compared first: the comparison of keys and words that loaders make per record.
+inline bool Vpd_TextEqualNoCase(std::string_view a, std::string_view b) { return VpdNameEqual{}(a, b); }

@@ -4,6 +4,8 @@
 #include "model_info.h"
 #include "option_item.h"
 
+#include <win/text.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -248,6 +250,24 @@ TEST(OptionItems, KeyFieldsAreComparedWithinTheirBytes) {
   EXPECT_FALSE(Opt_ItemKeyEquals(item, (key + "a").c_str()));
   Opt_WriteHead(item, 48, std::string(40, 'k').c_str(), 1, kOptionKind);
   EXPECT_EQ(std::strlen(Opt_ItemKey(item)), 31u);
+}
+
+// The field comparison parts texts by length first and compares from the end: every pairing of
+// fields and texts below must agree with the plain rule (texts end at the NUL or the field's end).
+TEST(OptionItems, FieldComparisonAgreesWithThePlainRule) {
+  const std::string fields[] = {
+      std::string("InTray1\0", 8), std::string("intray2\0", 8), std::string("InTray\0" "1", 8),
+      std::string("\0InTray1", 8), std::string("INTRAY1X", 8), std::string(8, '\0'),
+      std::string("A\0B\0", 4), std::string("\xC9t\xE9\0", 4)};
+  const char* texts[] = {"", "InTray1", "INTRAY1", "intray2", "InTray", "InTray1X", "InTray1XY",
+                         "A", "AB", "\xC9t\xE9", "\xE9t\xE9", "[ntray1"};
+  for (const std::string& field : fields) {
+    for (const char* text : texts) {
+      const bool plain = win::FieldEqualNoCase(field.data(), field.size(), text, std::strlen(text) + 1);
+      EXPECT_EQ(Opt_FieldEqualsNoCase(field.data(), field.size(), text), plain)
+          << "field \"" << field.c_str() << "\" text \"" << text << "\"";
+    }
+  }
 }
 
 }  // namespace
