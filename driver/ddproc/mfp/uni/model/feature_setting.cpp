@@ -7,6 +7,7 @@
 // other fields or writes a non-numeric field have a special rule.
 #include "feature_setting.h"
 
+#include "folded_name_table.h"
 #include "model_info.h"
 #include "option_item.h"
 #include "vpd_file.h"
@@ -16,10 +17,7 @@
 #include <climits>
 #include <iterator>
 #include <cstring>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -369,54 +367,42 @@ void Mdl_WriteFeatureDefaults(ModelInfo& m) {
 
 namespace {
 
-// Keys compare without regard to case: both the table's keys and an entry's key are folded to
-// lower case, so that a look-up hashes and compares plain bytes. No key is longer than 32.
-constexpr size_t kMaxKey = 32;
-
-std::string_view FoldKey(std::string_view key, char (&folded)[kMaxKey]) {
-  for (size_t i = 0; i < key.size(); ++i)
-    folded[i] = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char>(key[i] + 32) : key[i];
-  return std::string_view(folded, key.size());
-}
-
-// The rows of each folded key, in table order: an entry costs one look-up instead of a pass over
-// the whole table.
+// The rows of each key (folded as keys compare), in table order: an entry costs one look-up
+// instead of a pass over the whole table.
 struct RuleIndex {
-  std::vector<std::string> keys;  // the folded keys the map's views point into (never resized)
-  std::unordered_map<std::string_view, std::vector<const KeyRule*>> rows;
+  FoldedNameTable<size_t> groupOfKey;
+  std::vector<std::vector<const KeyRule*>> groups;
 };
 
 const RuleIndex& RulesByKey() {
-  static const auto index = [] {
-    // Made in place and never moved: the views point into the strings' own buffers.
-    auto built = std::make_unique<RuleIndex>();
-    built->keys.reserve(std::size(kRules));
+  static const RuleIndex index = [] {
+    RuleIndex built;
+    built.groupOfKey.Reserve(std::size(kRules));
     for (const KeyRule& rule : kRules) {
-      char folded[kMaxKey];
-      const std::string_view key = FoldKey(rule.key, folded);
-      auto found = built->rows.find(key);
-      if (found == built->rows.end())
-        found = built->rows.emplace(built->keys.emplace_back(key), std::vector<const KeyRule*>{}).first;
-      found->second.push_back(&rule);
+      if (const size_t* group = built.groupOfKey.Find(rule.key)) {
+        built.groups[*group].push_back(&rule);
+      } else {
+        built.groupOfKey.Insert(rule.key, built.groups.size());
+        built.groups.push_back({&rule});
+      }
     }
     return built;
   }();
-  return *index;
+  return index;
 }
 
 }  // namespace
 
 void Mdl_ApplyFeatureSetting(ModelInfo& m, const char* key, const char* value) {
   // The entry's fields need not be terminated: compare and read them within their 32 bytes.
-  char folded[kMaxKey];
-  const auto& rows = RulesByKey().rows;
-  const auto found = rows.find(FoldKey(std::string_view(key, Opt_TextLength(key, kMaxKey)), folded));
-  if (found == rows.end()) return;
+  const RuleIndex& index = RulesByKey();
+  const size_t* group = index.groupOfKey.Find(std::string_view(key, Opt_TextLength(key, 32)));
+  if (!group) return;
   char v[33];
   const size_t length = Opt_TextLength(value, 32);
   std::memcpy(v, value, length);
   v[length] = 0;
-  for (const KeyRule* rule : found->second) ApplyRule(m, *rule, std::string_view(v, length));
+  for (const KeyRule* rule : index.groups[*group]) ApplyRule(m, *rule, std::string_view(v, length));
 }
 
 void Mdl_FinishFeatureSettings(ModelInfo& m) {

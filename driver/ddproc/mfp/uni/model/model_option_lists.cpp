@@ -1,6 +1,7 @@
 // Model-data option lists: the section table and the common loader.
 #include "model_option_lists.h"
 
+#include "folded_name_table.h"
 #include "model_info.h"
 #include "option_item.h"
 #include "paper_records.h"
@@ -93,13 +94,13 @@ constexpr size_t kRecKey = 0, kRecText = 8, kRecValue = 12, kRecStdText2 = 16, k
 // The rows by folded section name, made once: a load costs one look-up per section.
 const ListSection* FindSection(const char* name) {
   static const auto index = [] {
-    VpdNameMap<const ListSection*> rows;
-    for (const ListSection& s : kSections) rows.emplace(s.section, &s);
+    FoldedNameTable<const ListSection*> rows;
+    for (const ListSection& s : kSections) rows.Insert(s.section, &s);
     return rows;
   }();
   if (!name) return nullptr;
-  const auto found = index.find(std::string_view(name));
-  return found == index.end() ? nullptr : found->second;
+  const ListSection* const* found = index.Find(name);
+  return found ? *found : nullptr;
 }
 
 LONG DensityValue(const char* key) {
