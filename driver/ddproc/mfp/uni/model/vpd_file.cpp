@@ -94,6 +94,34 @@ DWORD WalkDirectory(VpdFile* file, Visit visit) {
   }
 }
 
+// A UTF-16 text read in place from the image, with the rules of a zero-filled read: units past
+// the end of the file read as 0, and a last unit cut by the end keeps its low byte. The text is
+// measured first (a refused text leaves the destination untouched), then copied straight over.
+BOOL ReadImageWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capacity, VpdTextFit fit) {
+  const size_t remain = ImageRemain(file, offset, 2 * kVpdMaxText);
+  const BYTE* at = ImageBytes(file) + (remain ? offset : 0);
+  const size_t whole = remain / 2;  // units the image holds entirely
+  auto unit = [&](size_t i) {
+    uint16_t u;
+    std::memcpy(&u, at + 2 * i, sizeof u);
+    return u;
+  };
+  size_t length = 0;
+  while (length < whole && unit(length) != 0) ++length;
+  const bool cutUnit = length == whole && remain % 2 == 1 && at[2 * whole] != 0;
+  if (cutUnit) ++length;
+  if (length == 0 || length == kVpdMaxText) return FALSE;
+  if (length >= capacity) {
+    if (fit == VpdTextFit::Refuse) return FALSE;
+    length = capacity - 1;
+  }
+  const size_t copied = length < whole ? length : whole;
+  std::memcpy(dest, at, copied * sizeof(char16_t));
+  if (length > copied) dest[copied] = at[2 * whole];  // the cut last unit
+  dest[length] = 0;
+  return TRUE;
+}
+
 }  // namespace
 
 // Folded name -> what Vpd_FindSection answers for it (the first entry of that name in the walk).
@@ -274,23 +302,10 @@ BOOL Vpd_ReadText(VpdFile* file, DWORD offset, char* dest, size_t capacity, VpdT
 
 BOOL Vpd_ReadWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capacity, VpdTextFit fit) {
   if (!file || !dest || capacity == 0) return FALSE;
+  if (file->image) return ReadImageWideText(file, offset, dest, capacity, fit);
   char16_t buffer[kVpdMaxText];
-  size_t length = 0;
-  if (file->image) {
-    // Only the text is taken from the image; units past the end of the file read as 0 (a last
-    // unit cut by the end keeps its low byte), as in a zero-filled read.
-    const size_t remain = ImageRemain(file, offset, sizeof buffer);
-    const BYTE* at = remain ? ImageBytes(file) + offset : nullptr;
-    for (; length < kVpdMaxText && 2 * length < remain; ++length) {
-      char16_t unit = at[2 * length];
-      if (2 * length + 1 < remain) unit = static_cast<char16_t>(unit | at[2 * length + 1] << 8);
-      if (unit == 0) break;
-      buffer[length] = unit;
-    }
-  } else {
-    if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
-    length = win::StrLenBounded(buffer, kVpdMaxText);
-  }
+  if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
+  size_t length = win::StrLenBounded(buffer, kVpdMaxText);
   if (length == 0 || length == kVpdMaxText) return FALSE;
   if (length >= capacity) {
     if (fit == VpdTextFit::Refuse) return FALSE;

@@ -4,7 +4,9 @@
 
 #include <win/memory.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -210,6 +212,37 @@ TEST_P(Reader, WideTextsHonourTheirLimits) {
   EXPECT_EQ(win::StrLen(field), 47u);
   ASSERT_TRUE(Vpd_ReadWideText(f, texts[4], field, 48));
   EXPECT_EQ(std::u16string(field), u"\u00e9t\u00e9");
+}
+
+// UTF-16 texts that run into the end of the file read alike in place and through the handle,
+// including a last unit cut by the end (its low byte stays): the file ends in the bytes
+// A 0 B 0 0 C 0 D.
+TEST(ReaderPaths, WideTextsAtTheEndOfTheFileReadAlike) {
+  TempFolder folder;
+  const auto path = CompileModel(folder, kThreeSections);
+  std::ofstream(path, std::ios::binary | std::ios::app) << std::string("A\0B\0\0C\0D", 8);
+  VpdFile* image = OpenOn(ReadPath::Image, path);
+  VpdFile* handle = OpenOn(ReadPath::Handle, path);
+  ASSERT_TRUE(image && handle);
+  const DWORD size = Vpd_FileSize(image);
+  for (DWORD offset = size - 10; offset <= size; ++offset) {
+    for (size_t capacity : {size_t{300}, size_t{2}}) {
+      for (VpdTextFit fit : {VpdTextFit::Cut, VpdTextFit::Refuse}) {
+        char16_t a[300], b[300];
+        std::fill(a, a + 300, u'x');
+        std::fill(b, b + 300, u'x');
+        const BOOL ra = Vpd_ReadWideText(image, offset, a, capacity, fit);
+        const BOOL rb = Vpd_ReadWideText(handle, offset, b, capacity, fit);
+        EXPECT_EQ(ra, rb) << offset << " " << capacity;
+        EXPECT_EQ(std::u16string(a, 4), std::u16string(b, 4)) << offset << " " << capacity;
+      }
+    }
+  }
+  char16_t text[8];
+  ASSERT_TRUE(Vpd_ReadWideText(image, size - 3, text, 8));  // "C" 0 "D": the unit 0x0043, then 'D' cut
+  EXPECT_EQ(std::u16string(text), u"CD");
+  Vpd_CloseFile(image);
+  Vpd_CloseFile(handle);
 }
 
 TEST_P(Reader, ShortReadsReadAsAbsent) {
