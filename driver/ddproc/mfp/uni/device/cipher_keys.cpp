@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -265,6 +266,27 @@ CipherKeys& g_keys = g_store.keys;
 std::atomic<bool> g_loaded{false};
 KeyFileStatus g_lastStatus{KeyFileError::kNotFound, 0};
 
+// Wipes the tables; they read as absent from here on.
+void UnloadTables() {
+  g_loaded.store(false, std::memory_order_release);
+  SecureWipe(&g_keys, sizeof g_keys);
+  g_lastStatus = {KeyFileError::kNotFound, 0};
+}
+
+// A load put off until the tables are first asked for: the module whose folder holds the file.
+std::mutex g_pendingLock;
+std::atomic<bool> g_pending{false};
+HMODULE g_pendingModule = nullptr;
+
+// Performs the put-off load, once; concurrent first askers wait for it.
+void LoadIfPending() {
+  if (!g_pending.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> g(g_pendingLock);
+  if (!g_pending.load(std::memory_order_relaxed)) return;
+  CipherKeys_LoadForModule(g_pendingModule);
+  g_pending.store(false, std::memory_order_release);
+}
+
 struct FileHandle {
   HANDLE h;
   ~FileHandle() {
@@ -335,7 +357,7 @@ KeyFileStatus ParseCipherKeys(const uint8_t* text, size_t length, CipherKeys* ou
 }
 
 KeyFileStatus CipherKeys_LoadFile(LPCWSTR path) {
-  CipherKeys_Unload();
+  UnloadTables();
   KeyFileStatus status;
   FileHandle file{CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)};
@@ -376,7 +398,7 @@ KeyFileStatus CipherKeys_LoadForModule(HMODULE module) {
   char16_t path[MAX_PATH] = {};
   DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) {
-    CipherKeys_Unload();
+    UnloadTables();
     g_lastStatus = {KeyFileError::kNotFound, 0};
     return g_lastStatus;
   }
@@ -387,16 +409,27 @@ KeyFileStatus CipherKeys_LoadForModule(HMODULE module) {
   return CipherKeys_LoadFile(p.c_str());
 }
 
+void CipherKeys_LoadForModuleOnFirstUse(HMODULE module) {
+  std::lock_guard<std::mutex> g(g_pendingLock);
+  UnloadTables();
+  g_pendingModule = module;
+  g_pending.store(true, std::memory_order_release);
+}
+
 void CipherKeys_Unload() {
-  g_loaded.store(false, std::memory_order_release);
-  SecureWipe(&g_keys, sizeof g_keys);
-  g_lastStatus = {KeyFileError::kNotFound, 0};
+  std::lock_guard<std::mutex> g(g_pendingLock);
+  g_pending.store(false, std::memory_order_release);
+  UnloadTables();
 }
 
 const CipherKeys* CipherKeys_Get() {
+  LoadIfPending();
   return g_loaded.load(std::memory_order_acquire) ? &g_keys : nullptr;
 }
 
-KeyFileStatus CipherKeys_LastStatus() { return g_lastStatus; }
+KeyFileStatus CipherKeys_LastStatus() {
+  LoadIfPending();
+  return g_lastStatus;
+}
 
 }  // namespace device

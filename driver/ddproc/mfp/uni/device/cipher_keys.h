@@ -1,10 +1,10 @@
 // The deployment's cipher keys: the DES key table, the AES key-material table, the order in
 // which the bytes of a table record enter the cipher, and the default key text. They are
 // configuration that the driver and the device side must hold alike, so they are never part of
-// the code: VLDRPROC reads them once at attach from a key settings file (format in
-// docs/cipher-keys.md), by default VLDRPROC.KEYS beside the library, overridable by the setting
-// CIPHER_KEYS. Without a valid file the tables are absent, and every cipher operation that needs
-// them fails; there is no built-in key.
+// the code: VLDRPROC reads them from a key settings file (format in docs/cipher-keys.md), by
+// default VLDRPROC.KEYS beside the library, overridable by the setting CIPHER_KEYS, once per
+// attach, when a cipher first needs them. Without a valid file the tables are absent, and every
+// cipher operation that needs them fails; there is no built-in key.
 //
 // Nothing here ever reports a key byte: parse errors carry a line number and a reason only.
 #pragma once
@@ -83,13 +83,18 @@ KeyFileStatus ParseCipherKeys(const uint8_t* text, size_t length, CipherKeys* ou
 // The process-wide key tables.
 // Reads and installs the file at `path`; on failure the tables are absent afterwards.
 KeyFileStatus CipherKeys_LoadFile(LPCWSTR path);
-// The attach step: the CIPHER_KEYS setting's path, else VLDRPROC.KEYS in the module's folder.
+// Loads the module's key settings: the CIPHER_KEYS setting's path, else VLDRPROC.KEYS in the
+// module's folder.
 KeyFileStatus CipherKeys_LoadForModule(HMODULE module);
-// The detach step: wipes the tables.
+// The attach step: unloads the tables and puts CipherKeys_LoadForModule(module) off until the
+// tables are first asked for (CipherKeys_Get, CipherKeys_LastStatus), so that a process that
+// never encrypts never reads key material into its memory, and attach stays cheap.
+void CipherKeys_LoadForModuleOnFirstUse(HMODULE module);
+// The detach step: wipes the tables (and drops a put-off load).
 void CipherKeys_Unload();
-// The installed tables, or null when none are loaded.
+// The installed tables (after a put-off load, which runs once), or null when none are loaded.
 const CipherKeys* CipherKeys_Get();
-// The outcome of the last load (kNotFound before any).
+// The outcome of the last load (kNotFound before any), after a put-off load.
 KeyFileStatus CipherKeys_LastStatus();
 
 // The key search shared by both tables: the first record with the key id; sub id 0 takes it,

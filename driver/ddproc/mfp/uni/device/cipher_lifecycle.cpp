@@ -5,9 +5,7 @@
 #include "cipher_settings.h"
 #include "derived_key_text.h"
 
-bool Cry_AttachCipherKeys(HINSTANCE instance) {
-  return device::CipherKeys_LoadForModule(instance).error == device::KeyFileError::kNone;
-}
+void Cry_AttachCipherKeys(HINSTANCE instance) { device::CipherKeys_LoadForModuleOnFirstUse(instance); }
 
 void Cry_DetachCiphers() {
   device::CipherKeys_Unload();

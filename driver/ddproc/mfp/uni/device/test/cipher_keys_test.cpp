@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -194,6 +198,37 @@ TEST_F(CipherKeyLoading, SampleKeysLieBesideTheModuleAndTheSettingOverridesThem)
     EXPECT_EQ(device::CipherKeys_LoadForModule(nullptr).error, KeyFileError::kNotFound);
     EXPECT_EQ(device::CipherKeys_Get(), nullptr);
   }
+}
+
+// Attach only binds the file: it is read when the tables are first asked for, once, whichever
+// thread asks first; a detach before that drops the pending read.
+TEST_F(CipherKeyLoading, AttachReadsTheFileOnFirstUseOnce) {
+  const std::string folder = ::testing::TempDir() + "keys-" + std::to_string(std::random_device{}());
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/late.keys";
+  std::filesystem::remove(path);
+  plat::testing::ScopedSetting keys("CIPHER_KEYS", path);
+  device::CipherKeys_LoadForModuleOnFirstUse(nullptr);
+  std::filesystem::copy_file(VLDR_TEST_KEYS, path);  // appears after attach, before first use
+  std::vector<const CipherKeys*> seen(8, nullptr);
+  std::vector<std::thread> askers;
+  for (auto& slot : seen) askers.emplace_back([&slot] { slot = device::CipherKeys_Get(); });
+  for (auto& t : askers) t.join();
+  for (const CipherKeys* k : seen) EXPECT_EQ(k, seen[0]);
+  ASSERT_NE(seen[0], nullptr);
+  EXPECT_EQ(device::CipherKeys_LastStatus().error, KeyFileError::kNone);
+  std::filesystem::remove(path);
+  EXPECT_NE(device::CipherKeys_Get(), nullptr);  // read once: the tables stay
+
+  device::CipherKeys_LoadForModuleOnFirstUse(nullptr);  // the file is gone now
+  EXPECT_EQ(device::CipherKeys_LastStatus().error, KeyFileError::kNotFound);
+  EXPECT_EQ(device::CipherKeys_Get(), nullptr);
+
+  std::filesystem::copy_file(VLDR_TEST_KEYS, path);
+  device::CipherKeys_LoadForModuleOnFirstUse(nullptr);
+  device::CipherKeys_Unload();  // detach before any use
+  EXPECT_EQ(device::CipherKeys_Get(), nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

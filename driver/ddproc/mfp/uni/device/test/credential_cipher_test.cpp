@@ -260,8 +260,9 @@ TEST_F(CredentialCipher, DetachForgetsKeysDerivedTextAndSettings) {
   Use(kCipherAes, 0, 0);
   g_initData[Printer(1)] = Counting(44);  // a new build, not the text of before the detach
   EXPECT_STREQ(Cry_GetDerivedKeyText(Printer(1)), "2D2D2D2D2D2D2D2D2D2D");
-  // Attach reads the sample keys beside the module (here: the test program's folder).
-  EXPECT_TRUE(Cry_AttachCipherKeys(nullptr));
+  // Attach binds the sample keys beside the module (here: the test program's folder); the first
+  // use reads them.
+  Cry_AttachCipherKeys(nullptr);
   EXPECT_NE(device::CipherKeys_Get(), nullptr);
 }
 
