@@ -11,10 +11,9 @@
 #include <win/memory.h>
 #include <win/text.h>
 
+#include <array>
 #include <cstring>
 #include <span>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -82,22 +81,24 @@ constexpr ColorSection kColorSections[] = {
 };
 constexpr DWORD kShortRoom = 3;
 
+// A record's key, and its display text as far as an item's text field takes it.
 struct Record {
   char key[128];
-  char16_t text[kVpdMaxText];
+  char16_t text[option_field::kTextChars];
 };
 
 // Record i of the section by its index entry; false ends the section (a key offset or an index
-// table of 0, or a read past the file).
+// table of 0, or a read past the file). A text the reader refuses reads as empty.
 bool ReadRecord(VpdFile* file, const VpdSectionHeader& header, DWORD i, Record* r) {
   DWORD at = 0;
   VpdStringRecord record;
   if (header.indexOffset == 0 || !Vpd_ReadDword(file, header.indexOffset + 4 * i, &at) ||
       !Vpd_ReadStringRecord(file, at, &record) || record.keyOffset == 0)
     return false;
-  std::memset(r, 0, sizeof *r);
+  r->key[0] = 0;
+  r->text[0] = 0;
   Vpd_ReadText(file, record.keyOffset, r->key, sizeof r->key);
-  if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, r->text, kVpdMaxText);
+  if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, r->text, std::size(r->text));
   return true;
 }
 
@@ -117,9 +118,27 @@ LONG ValueOf(const ColorSection& s, const Record& r, DWORD position) {
   return v < 0 ? 0 : v;
 }
 
-void LoadSection(VpdFile* file, const ColorSection& s) {
-  BYTE* list = Opt_BuiltinList(s.section);
-  BYTE* shortList = s.shortList ? Opt_BuiltinList(s.shortList) : nullptr;
+// The built-in list and short list of each colour section, looked up once: the lists keep their
+// addresses for the life of the process.
+struct SectionLists {
+  BYTE* list;
+  BYTE* shortList;
+};
+const SectionLists& ListsOf(size_t section) {
+  static const auto lists = [] {
+    std::array<SectionLists, std::size(kColorSections)> found{};
+    for (size_t i = 0; i < found.size(); ++i)
+      found[i] = {Opt_BuiltinList(kColorSections[i].section),
+                  kColorSections[i].shortList ? Opt_BuiltinList(kColorSections[i].shortList) : nullptr};
+    return found;
+  }();
+  return lists[section];
+}
+
+void LoadSection(VpdFile* file, size_t index) {
+  const ColorSection& s = kColorSections[index];
+  BYTE* list = ListsOf(index).list;
+  BYTE* shortList = ListsOf(index).shortList;
   VpdSectionHeader header;
   if (!list || !Vpd_OpenSectionHeader(file, s.section, &header)) {
     // Without its section the graphics profile list is left empty; the others keep theirs.
@@ -161,16 +180,19 @@ constexpr DWORD kDestinationRoom = 2;
 
 LONG Mdl_ColorKeyValue(int table, int column, const char* key) {
   if (table < 0 || table >= static_cast<int>(std::size(kKeyTables)) || column < 0 || column > 2 || !key) return -1;
+  // The key is the column's prefix followed by a row's name, both without regard to case.
+  const char* prefix = kPrefixes[column];
+  const size_t prefixLength = std::strlen(prefix);
+  if (!win::FieldEqualNoCase(key, prefixLength, prefix, prefixLength)) return -1;
   for (const KeyRow& row : kKeyTables[table]) {
     if (!(row.columns & (1u << column))) continue;
-    std::string full = std::string(kPrefixes[column]) + row.name;
-    if (win::StrEqualNoCase(full.c_str(), key)) return row.value;
+    if (win::StrEqualNoCase(key + prefixLength, row.name)) return row.value;
   }
   return -1;
 }
 
 void Mdl_LoadColorLists(VpdFile* file) {
-  for (const ColorSection& s : kColorSections) LoadSection(file, s);
+  for (size_t i = 0; i < std::size(kColorSections); ++i) LoadSection(file, i);
 }
 
 BOOL Mdl_LoadDestinationList(VpdFile* file, DWORD which) {
@@ -180,7 +202,8 @@ BOOL Mdl_LoadDestinationList(VpdFile* file, DWORD which) {
   BYTE* list = d ? Opt_BuiltinList(d->section) : nullptr;
   if (!list) return FALSE;
   // The built-in items, kept while the list is rewritten.
-  std::vector<BYTE> builtin(list, list + kDestinationRoom * kItem);
+  BYTE builtin[kDestinationRoom * kItem];
+  std::memcpy(builtin, list, sizeof builtin);
   VpdSectionHeader header;
   if (!Vpd_OpenSectionHeader(file, d->section, &header)) return FALSE;
   Clear(list, kDestinationRoom);
@@ -189,7 +212,7 @@ BOOL Mdl_LoadDestinationList(VpdFile* file, DWORD which) {
     Record r;
     if (!ReadRecord(file, header, i, &r)) break;
     for (DWORD b = 0; b < kDestinationRoom; ++b) {
-      const BYTE* item = builtin.data() + kItem * b;
+      const BYTE* item = builtin + kItem * b;
       if (Opt_ItemKeyEmpty(item) || !Opt_ItemKeyEquals(item, r.key)) continue;
       char16_t builtinText[option_field::kTextChars + 1] = {};
       Opt_GetWide(item, option_field::kText, option_field::kTextChars, builtinText, std::size(builtinText));

@@ -1,6 +1,7 @@
 // The built-in display-text tables, held as data, and their loader.
 #include "display_strings.h"
 
+#include "folded_name_table.h"
 #include "string_record_chain.h"
 #include "vpd_file.h"
 
@@ -94,6 +95,35 @@ const DisplayStrings& Builtin() {
 
 DisplayStrings g_strings;
 
+// The first row of each key in a built-in table, made once from the row tables (the keys the
+// tables always hold): a record finds its row with one look-up instead of a comparison per row.
+using RowIndex = FoldedNameTable<uint8_t>;
+RowIndex IndexRows(std::span<const RowSpec> rows) {
+  RowIndex index;
+  for (size_t i = 0; i < rows.size(); ++i) index.Insert(rows[i].key, static_cast<uint8_t>(i));
+  return index;
+}
+const RowIndex* RowIndexOf(const DisplayStringRecord* table) {
+  static const RowIndex common = IndexRows(kCommonRows), colorSetting = IndexRows(kColorSettingRows),
+                        traySetting = IndexRows(kTraySettingRows);
+  if (table == g_strings.common) return &common;
+  if (table == g_strings.colorSetting) return &colorSetting;
+  if (table == g_strings.traySetting) return &traySetting;
+  return nullptr;
+}
+
+// The first row whose key equals `key` without regard to case, or null; any other table than the
+// built-in ones is searched row by row.
+DisplayStringRecord* FindRow(DisplayStringRecord* table, const char* key, size_t keyField) {
+  if (const RowIndex* index = RowIndexOf(table)) {
+    const uint8_t* row = index->Find(key);
+    return row ? table + *row : nullptr;
+  }
+  for (DisplayStringRecord* row = table; row->key[0]; ++row)
+    if (win::FieldEqualNoCase(row->key, sizeof row->key, key, keyField)) return row;
+  return nullptr;
+}
+
 }  // namespace
 
 DisplayStringRecord* Mdl_DisplayTable(DisplayTable which) {
@@ -114,15 +144,14 @@ BOOL Mdl_LoadDisplayStrings(VpdFile* file, const char* section, DisplayStringRec
   VpdSectionHeader header;
   if (!table || !Vpd_OpenSection(file, section, &entry, &header)) return FALSE;
   Mdl_ForEachChainedRecord(file, entry, header, [&](const VpdStringRecord& record) {
-    char key[128] = {};
+    char key[128];
+    key[0] = 0;  // a key the reader refuses reads as empty
     Vpd_ReadText(file, record.keyOffset, key, sizeof key);
-    for (DisplayStringRecord* row = table; row->key[0]; ++row) {
-      if (!win::FieldEqualNoCase(row->key, sizeof row->key, key, sizeof key)) continue;
-      char16_t text[kVpdMaxText] = {};
-      if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, kVpdMaxText);
-      win::StrCopy(row->text, std::size(row->text), text);
-      break;
-    }
+    DisplayStringRecord* row = FindRow(table, key, sizeof key);
+    if (!row) return;
+    // The text is cut straight into the row; a text the reader refuses empties it.
+    row->text[0] = 0;
+    if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, row->text, std::size(row->text));
   });
   return TRUE;
 }

@@ -8,7 +8,7 @@
 #include <win/text.h>
 
 #include <cstring>
-#include <vector>
+#include <iterator>
 
 namespace {
 struct RegistryEntry {
@@ -31,11 +31,11 @@ void Mdl_ReadVendorName(VpdFile* file, WCHAR* dest) {
     if (!Vpd_ReadBytes(file, list.arrayOffset + sizeof(RegistryEntry) * i, sizeof e, &e)) break;
     if (!win::FieldEqualNoCase(e.name, sizeof e.name, "VendorName", 11)) continue;
     int bytes = static_cast<int>(win::StrLenBounded(e.value, sizeof e.value));
-    std::vector<WCHAR> wide(sizeof e.value + 1, 0);
-    int units = bytes ? MultiByteToWideChar(CP_ACP, 0, e.value, bytes, wide.data(), static_cast<int>(wide.size()) - 1) : 0;
+    WCHAR wide[sizeof e.value + 1];
+    int units = bytes ? MultiByteToWideChar(CP_ACP, 0, e.value, bytes, wide, static_cast<int>(std::size(wide)) - 1) : 0;
     if (units < 0) units = 0;
     wide[static_cast<size_t>(units)] = 0;
     std::memset(dest, 0, kVendorDisplayNameLength * sizeof(WCHAR));
-    win::StrCopy(dest, kVendorDisplayNameLength, wide.data());
+    win::StrCopy(dest, kVendorDisplayNameLength, wide);
   }
 }
