@@ -8,7 +8,6 @@
 #include <win/text.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -42,7 +41,7 @@ void Head(OptionHead& head, DWORD size, VpdFile* file, DWORD keyOffset, LONG val
 }
 
 void Wide(VpdFile* file, DWORD offset, WCHAR* dst, size_t chars) {
-  if (offset) Vpd_ReadWideText(file, offset, dst, chars);
+  if (offset) Vpd_ReadWideTextToField(file, offset, reinterpret_cast<BYTE*>(dst), chars);
 }
 
 // A char field of the file record copied into a field of the same width, terminated.
@@ -60,9 +59,14 @@ bool OpenList(VpdFile* file, const char* section, DWORD itemSize, ModelList& lis
 }
 
 DWORD RecordOffset(VpdFile* file, const VpdSectionHeader& header, DWORD i) {
-  DWORD at = 0;
-  Vpd_ReadDword(file, header.indexOffset + 4 * i, &at);
-  return at;
+  return Vpd_U32At(file, header.indexOffset + 4 * i);
+}
+
+// The file record at `offset`, in place where the image holds it whole; otherwise read into
+// `buffer` (a failed read leaves it all zero, as the copying read does).
+const BYTE* FileRecord(VpdFile* file, DWORD offset, DWORD size, BYTE* buffer) {
+  const BYTE* record = Vpd_RecordAt(file, offset, size, buffer);
+  return record ? record : buffer;
 }
 
 void FillPaper(VpdFile* file, const BYTE* r, PaperRecord& p, ModelInfo& model) {
@@ -74,7 +78,7 @@ void FillPaper(VpdFile* file, const BYTE* r, PaperRecord& p, ModelInfo& model) {
   std::memcpy(p.alternativeName2, p.alternativeName, sizeof p.alternativeName);
   p.width = U32(r, kWidth);
   p.length = U32(r, kLength);
-  if (win::StrEqualNoCase(p.head.key, "UserPaper")) {
+  if (Vpd_TextEqualNoCase(p.head.key, "UserPaper")) {
     CustomPaperInfo& c = model.CustomPaper;
     c.width = p.width;
     c.word32 = U32(r, kWord32);
@@ -117,12 +121,9 @@ void Mdl_LoadPaperSizes(VpdFile* file, ModelInfo& model) {
   ModelList& list = model.PaperSizeList;
   if (!OpenList(file, "PaperSize", sizeof(PaperRecord), list, header)) return;
   auto* papers = reinterpret_cast<PaperRecord*>(list.items);
-  std::vector<BYTE> record(kPaperFileRecordSize);
-  for (DWORD i = 0; i < header.count; ++i) {
-    std::fill(record.begin(), record.end(), 0);
-    Vpd_ReadRecord1136(file, RecordOffset(file, header, i), record.data());
-    FillPaper(file, record.data(), papers[i], model);
-  }
+  BYTE buffer[kPaperFileRecordSize];
+  for (DWORD i = 0; i < header.count; ++i)
+    FillPaper(file, FileRecord(file, RecordOffset(file, header, i), sizeof buffer, buffer), papers[i], model);
   papers[header.count].head.size = sizeof(PaperRecord);
 }
 
@@ -132,10 +133,9 @@ void Mdl_LoadOutputPaperSizes(VpdFile* file, ModelInfo& model) {
   ModelList& list = model.OutPaperSizeList;
   if (!OpenList(file, "OutPaperSize", sizeof(OutputPaperRecord), list, header)) return;
   auto* papers = reinterpret_cast<OutputPaperRecord*>(list.items);
-  BYTE r[kOutputPaperFileRecordSize];
+  BYTE buffer[kOutputPaperFileRecordSize];
   for (DWORD i = 0; i < header.count; ++i) {
-    std::memset(r, 0, sizeof r);
-    Vpd_ReadRecord324(file, RecordOffset(file, header, i), r);
+    const BYTE* r = FileRecord(file, RecordOffset(file, header, i), sizeof buffer, buffer);
     OutputPaperRecord& p = papers[i];
     Head(p.head, sizeof p, file, U32(r, kKey), static_cast<LONG>(U32(r, kValue)));
     Wide(file, U32(r, kText), p.displayName, 48);
@@ -154,13 +154,12 @@ void Mdl_LoadMediaTypes(VpdFile* file, ModelInfo& model) {
   ModelList& list = model.MediaTypeList;
   if (!OpenList(file, "MediaType2", sizeof(MediaTypeRecord), list, header)) return;
   auto* media = reinterpret_cast<MediaTypeRecord*>(list.items);
-  BYTE r[kMediaTypeFileRecordSize];
+  BYTE buffer[kMediaTypeFileRecordSize];
   DWORD i = 0;
   for (; i < header.count; ++i) {
     DWORD at = RecordOffset(file, header, i);
     if (!at) break;
-    std::memset(r, 0, sizeof r);
-    Vpd_ReadRecord(file, at, r, sizeof r);
+    const BYTE* r = FileRecord(file, at, sizeof buffer, buffer);
     if (!U32(r, kKey)) break;
     MediaTypeRecord& m = media[i];
     Head(m.head, sizeof m, file, U32(r, kKey), static_cast<LONG>(U32(r, kValue)));
@@ -179,24 +178,21 @@ BOOL Mdl_ReadPaperRecord(VpdFile* file, const char* wantedKey, LONG* value, BYTE
   if (!file || !Vpd_OpenSection(file, "PaperSize", &entry, &header)) return FALSE;
   char wanted[128] = {};
   if (wantedKey) win::StrCopy(wanted, sizeof wanted, wantedKey);
-  BYTE record[kPaperFileRecordSize] = {};
-  bool found = false;
+  BYTE buffer[kPaperFileRecordSize];
+  const BYTE* record = nullptr;
   if (wanted[0]) {
     const DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
-    for (DWORD i = 0; i < count && !found; ++i) {
-      std::memset(record, 0, sizeof record);
-      Vpd_ReadRecord1136(file, RecordOffset(file, header, i), record);
+    for (DWORD i = 0; i < count && !record; ++i) {
+      const BYTE* candidate = FileRecord(file, RecordOffset(file, header, i), sizeof buffer, buffer);
       char key[128] = {};
-      DWORD keyOffset = U32(record, paper_file::kKey);
-      found = keyOffset && Vpd_ReadText(file, keyOffset, key, sizeof key) && win::StrEqualNoCase(key, wanted);
+      DWORD keyOffset = U32(candidate, paper_file::kKey);
+      if (keyOffset && Vpd_ReadText(file, keyOffset, key, sizeof key) && Vpd_TextEqualNoCase(key, wanted))
+        record = candidate;
     }
   }
-  if (!found) {
-    std::memset(record, 0, sizeof record);
-    Vpd_ReadRecord1136(file, header.titleOffset, record);
-  }
+  if (!record) record = FileRecord(file, header.titleOffset, sizeof buffer, buffer);
   if (value) *value = static_cast<LONG>(U32(record, paper_file::kValue));
-  if (fileRecord) std::memcpy(fileRecord, record, sizeof record);
+  if (fileRecord) std::memcpy(fileRecord, record, kPaperFileRecordSize);
   return TRUE;
 }
 

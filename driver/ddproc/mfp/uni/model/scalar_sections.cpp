@@ -3,6 +3,7 @@
 
 #include "feature_setting.h"
 #include "model_info.h"
+#include "option_item.h"
 #include "vpd_file.h"
 
 #include <win/memory.h>
@@ -73,7 +74,7 @@ void Mdl_ReadRange(VpdFile* file, const char* section, LONG* maximum, LONG* mini
   if (defaultValue) *defaultValue = range.defaultValue;
 }
 
-void Mdl_ReadMyTabSettings(VpdFile* file, ModelInfo& m) {
+void Mdl_ApplyMyTabSetting(ModelInfo& m, const char* entryKey, const char* value) {
   struct TabKey {
     std::string_view key;
     BYTE ModelInfo::*field;
@@ -87,17 +88,21 @@ void Mdl_ReadMyTabSettings(VpdFile* file, ModelInfo& m) {
       {"MyTab_Edit_Client", &ModelInfo::MyTab_Edit_Client, nullptr},
       {"MyTab_Edit_User", &ModelInfo::MyTab_Edit_User, nullptr},
   };
-  Mdl_ForEachSetting(file, "FeatureSetting", [&](const char* entryKey, const char* value) {
-    // Every key of the tab permissions starts "MyTab_": the other entries are passed over at once.
-    const std::string_view key(entryKey);
-    if (!Vpd_TextEqualNoCase(key.substr(0, 6), "MyTab_")) return;
-    for (const TabKey& k : kKeys) {
-      if (!Vpd_TextEqualNoCase(key, k.key)) continue;
-      m.*k.field = TabPermission(value);
-      if (k.copy) m.*k.copy = m.*k.field;
-    }
-    if (Vpd_TextEqualNoCase(key, "MyTab_Management")) m.MyTab_Management = Vpd_TextEqualNoCase(value, "Enable");
-  });
+  // Every key of the tab permissions starts "MyTab_": the other entries are passed over at once.
+  constexpr std::string_view kPrefix = "MyTab_";
+  if (!Vpd_TextEqualNoCase(std::string_view(entryKey, Opt_TextLength(entryKey, kPrefix.size())), kPrefix)) return;
+  const std::string_view key(entryKey);
+  for (const TabKey& k : kKeys) {
+    if (!Vpd_TextEqualNoCase(key, k.key)) continue;
+    m.*k.field = TabPermission(value);
+    if (k.copy) m.*k.copy = m.*k.field;
+  }
+  if (Vpd_TextEqualNoCase(key, "MyTab_Management")) m.MyTab_Management = Vpd_TextEqualNoCase(value, "Enable");
+}
+
+void Mdl_ReadMyTabSettings(VpdFile* file, ModelInfo& m) {
+  Mdl_ForEachSetting(file, "FeatureSetting",
+                     [&](const char* key, const char* value) { Mdl_ApplyMyTabSetting(m, key, value); });
 }
 
 void Mdl_ReadCopiesAndPaperRanges(VpdFile* file, ModelInfo& m) {

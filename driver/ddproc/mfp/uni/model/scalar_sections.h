@@ -14,6 +14,8 @@ struct VpdFile;
 void Mdl_ReadRange(VpdFile* file, const char* section, LONG* maximum, LONG* minimum, LONG* defaultValue);
 
 void Mdl_ReadMyTabSettings(VpdFile* file, ModelInfo& model);
+// Applies one terminated "FeatureSetting" entry to the tab permissions (other keys are ignored).
+void Mdl_ApplyMyTabSetting(ModelInfo& model, const char* key, const char* value);
 // "Copies", "UserPaper_Width"/"_Length", "UserLongLengthPaper_Width"/"_Length",
 // "UserLargePaper_Width"/"_Length" and "NME_StartNumber".
 void Mdl_ReadCopiesAndPaperRanges(VpdFile* file, ModelInfo& model);
