@@ -158,7 +158,7 @@ void LoadSection(VpdFile* file, size_t index) {
     if (s.rule == ValueRule::Simulation) {
       const SimulationKey* known = nullptr;
       for (const SimulationKey& k : kSimulationKeys)
-        if (win::StrEqualNoCase(k.key, r.key)) known = &k;
+        if (Vpd_TextEqualNoCase(k.key, r.key)) known = &k;
       if (!known) continue;
       WriteItem(list + kItem * next++, r.key, known->value, r.text);
       continue;
@@ -186,7 +186,7 @@ LONG Mdl_ColorKeyValue(int table, int column, const char* key) {
   if (!win::FieldEqualNoCase(key, prefixLength, prefix, prefixLength)) return -1;
   for (const KeyRow& row : kKeyTables[table]) {
     if (!(row.columns & (1u << column))) continue;
-    if (win::StrEqualNoCase(key + prefixLength, row.name)) return row.value;
+    if (Vpd_TextEqualNoCase(key + prefixLength, row.name)) return row.value;
   }
   return -1;
 }

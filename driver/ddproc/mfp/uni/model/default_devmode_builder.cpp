@@ -18,7 +18,6 @@
 #include "tray_table.h"
 #include "vpd_file.h"
 
-#include <win/text.h>
 
 #include <array>
 #include <cstring>
@@ -104,7 +103,7 @@ bool KeyDefault(VpdFile* file, const KeyStep& s, BYTE* list, LONG* value) {
   char key[kDefaultKeyCapacity];
   if (!Dm_ReadDefaultKey(file, s.section, key)) return false;
   for (const KeyValue& kv : s.pairs)
-    if (win::StrEqualNoCase(kv.key, key)) {
+    if (Vpd_TextEqualNoCase(kv.key, key)) {
       *value = kv.value;
       return true;
     }
@@ -122,7 +121,7 @@ void RunKeys(VpdFile* file, BYTE* t) {
 // without a key.
 void KeyIs(VpdFile* file, BYTE* t, const char* section, const char* on, Dest dest) {
   char key[kDefaultKeyCapacity];
-  if (Dm_ReadDefaultKey(file, section, key)) Put(t, dest, win::StrEqualNoCase(key, on) ? 1 : 0);
+  if (Dm_ReadDefaultKey(file, section, key)) Put(t, dest, Vpd_TextEqualNoCase(key, on) ? 1 : 0);
 }
 
 // conv(v) of the custom-size inch fields: hundredths of an inch, or thousandths on models with
@@ -394,7 +393,7 @@ void ForEachDefaultRecord(VpdFile* file, const char* section, BYTE* record, DWOR
     DWORD keyAt;
     std::memcpy(&keyAt, record, 4);
     char key[kDefaultKeyCapacity] = {};
-    if (!Vpd_ReadText(file, keyAt, key, sizeof key) || !win::StrEqualNoCase(key, title)) continue;
+    if (!Vpd_ReadText(file, keyAt, key, sizeof key) || !Vpd_TextEqualNoCase(key, title)) continue;
     if (!visit(i, key)) return;
   }
 }
@@ -415,7 +414,7 @@ void BuildWatermark(VpdFile* file, const ModelInfo* model, BYTE* t) {
   BYTE r[kWatermarkRecordSize];
   ForEachDefaultRecord(file, "Watermark", r, sizeof r, [&](DWORD i, const char* key) {
     Pdm_Set(t, kWatermarkIndex, static_cast<WORD>(i));
-    if (win::StrEqualNoCase(key, "WM_None")) return true;
+    if (Vpd_TextEqualNoCase(key, "WM_None")) return true;
     const PdmWideText texts[3] = {kWatermarkText1, kWatermarkText2, kWatermarkText3};
     const size_t textAt[3] = {20, 32, 44};
     for (int n = 0; n < 3; ++n) {
@@ -498,7 +497,7 @@ void BuildCopyGuard(VpdFile* file, const ModelInfo* model, BYTE* t) {
   char key[kDefaultKeyCapacity];
   if (model && model->CopyProtect_DlgType == 3 && Dm_ReadDefaultKey(file, "CPE_StringTYPE3_op", key)) {
     for (const GuardString& g : kCpeStringType3) {
-      if (!win::StrEqualNoCase(g.key, key)) continue;
+      if (!Vpd_TextEqualNoCase(g.key, key)) continue;
       Pdm_Set(t, kCopyGuardStringKind, static_cast<BYTE>(g.deviceRegistered ? 1 : 0));
       Pdm_Set(t, g.deviceRegistered ? kCopyGuardDeviceString : kCopyGuardFixedString, g.value);
       break;

@@ -38,7 +38,7 @@ bool RecordOffset(VpdFile* file, const VpdSectionHeader& header, DWORD i, DWORD*
 // Whether the items of `option` are filtered for the model's authentication setup, and whether
 // the item `key` of such an option is left out.
 bool FiltersForAuthentication(const char* option, const ModelInfo* model) {
-  return model && model->InterimAuthenticSetting == 0 && win::StrEqualNoCase(option, "DevUserAuthentication");
+  return model && model->InterimAuthenticSetting == 0 && Vpd_TextEqualNoCase(option, "DevUserAuthentication");
 }
 bool DroppedByAuthentication(const char* key, const ModelInfo* model) {
   if (std::strcmp(key, "DevUserAuthentic_InterSV") == 0) return true;
@@ -74,7 +74,7 @@ BYTE* Opt_BuildDeviceOptionItems(VpdFile* file, const char* optionName, const Mo
     text[0] = 0;
     if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, std::size(text));
     Opt_SetWide(item, option_field::kText, option_field::kTextChars, text);
-    if (slot && hasDefault && win::StrEqualNoCase(key, defaultKey)) *slot = p;
+    if (slot && hasDefault && Vpd_TextEqualNoCase(key, defaultKey)) *slot = p;
     ++p;
   }
   Opt_SetU32(items + kDeviceOptionItemSize * p, option_field::kSize, kDeviceOptionItemSize);

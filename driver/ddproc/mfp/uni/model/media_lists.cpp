@@ -95,7 +95,7 @@ BOOL Media_LookupText(VpdFile* file, const char* section, const char* key, WCHAR
     at = record.next;
     char recordKey[128];
     if (!record.keyOffset || !Vpd_ReadText(file, record.keyOffset, recordKey, sizeof recordKey)) continue;
-    if (!win::StrEqualNoCase(recordKey, key)) continue;
+    if (!Vpd_TextEqualNoCase(recordKey, key)) continue;
     if (!record.textOffset) return FALSE;
     return Vpd_ReadWideText(file, record.textOffset, text, capacity) && text[0];
   }
