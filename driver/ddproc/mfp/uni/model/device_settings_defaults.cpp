@@ -15,38 +15,41 @@ constexpr DWORD kNumbers = 28, kStandard = 148, kMedia = 200;
 constexpr LONG kFirstCustomMedia = 1001;
 constexpr WORD kPlainMedia = 257;
 
+// Whether the model lets a setting's section be read (and, for "FixSecurePrint" of the TYPE2
+// variant, whether the field is cleared instead), by the model flag the setting depends on.
+enum class Gate { Read, Skip, Clear };
+enum class Depends { Nothing, FixSecurePrint, FixUserNamePassword, OverlayShared };
+Gate GateOf(Depends depends, const ModelInfo* m) {
+  switch (depends) {
+    case Depends::Nothing: return Gate::Read;
+    case Depends::FixSecurePrint:
+      if (!m) return Gate::Skip;
+      return m->FixSecurePrint == 2 ? Gate::Clear : m->FixSecurePrint == 1 ? Gate::Read : Gate::Skip;
+    case Depends::FixUserNamePassword: return m && m->FixUserNamePassword ? Gate::Read : Gate::Skip;
+    case Depends::OverlayShared: return m && m->Overlay_Shared == 1 ? Gate::Read : Gate::Skip;
+  }
+  return Gate::Skip;
+}
+
 struct SettingStep {
   const char* section;
   PdmScalar<WORD> dest;
+  Depends depends;
 };
 // The single settings, in the order they are written.
 constexpr SettingStep kSettings[] = {
-    {"AutoAcquisition", dset::kAutoAcquisition},
-    {"EMFSpool", dset::kEmfSpool},
-    {"EncryptionKey", dset::kEncryptionKey},
-    {"ConfirmFaxNumber", dset::kConfirmFaxNumber},
-    {"FixSecurePrint", dset::kFixSecurePrint},
-    {"PopupUserSettingDlg", dset::kPopupUserSettingDlg},
-    {"SecurePrintModeChoice", dset::kSecurePrintModeChoice},
-    {"ChkFixUserName", dset::kChkFixUserName},
-    {"ChkFixPassword", dset::kChkFixPassword},
-    {"Overlay_Shared", dset::kOverlayShared},
-    {"OutputMethodPreserve", dset::kOutputMethodPreserve},
+    {"AutoAcquisition", dset::kAutoAcquisition, Depends::Nothing},
+    {"EMFSpool", dset::kEmfSpool, Depends::Nothing},
+    {"EncryptionKey", dset::kEncryptionKey, Depends::Nothing},
+    {"ConfirmFaxNumber", dset::kConfirmFaxNumber, Depends::Nothing},
+    {"FixSecurePrint", dset::kFixSecurePrint, Depends::FixSecurePrint},
+    {"PopupUserSettingDlg", dset::kPopupUserSettingDlg, Depends::Nothing},
+    {"SecurePrintModeChoice", dset::kSecurePrintModeChoice, Depends::Nothing},
+    {"ChkFixUserName", dset::kChkFixUserName, Depends::FixUserNamePassword},
+    {"ChkFixPassword", dset::kChkFixPassword, Depends::FixUserNamePassword},
+    {"Overlay_Shared", dset::kOverlayShared, Depends::OverlayShared},
+    {"OutputMethodPreserve", dset::kOutputMethodPreserve, Depends::Nothing},
 };
-
-// Whether the model lets a setting's section be read (and, for "FixSecurePrint" of the TYPE2
-// variant, whether the field is cleared instead).
-enum class Gate { Read, Skip, Clear };
-Gate GateOf(const char* section, const ModelInfo* m) {
-  if (std::strcmp(section, "FixSecurePrint") == 0) {
-    if (!m) return Gate::Skip;
-    return m->FixSecurePrint == 2 ? Gate::Clear : m->FixSecurePrint == 1 ? Gate::Read : Gate::Skip;
-  }
-  if (std::strcmp(section, "ChkFixUserName") == 0 || std::strcmp(section, "ChkFixPassword") == 0)
-    return m && m->FixUserNamePassword ? Gate::Read : Gate::Skip;
-  if (std::strcmp(section, "Overlay_Shared") == 0) return m && m->Overlay_Shared == 1 ? Gate::Read : Gate::Skip;
-  return Gate::Read;
-}
 
 LONG OptionOrZero(VpdFile* file, const char* section, DWORD form) {
   LONG v = 0;
@@ -93,7 +96,7 @@ void Dev_ApplyModelDefaultsTo(VpdFile* file, const ModelInfo* model, const char*
   }
   for (const SettingStep& s : kSettings) {
     LONG v;
-    switch (GateOf(s.section, model)) {
+    switch (GateOf(s.depends, model)) {
       case Gate::Clear: Pdm_Set(image, s.dest, 0); break;
       case Gate::Read:
         if (Dm_ReadOptionDefault(file, s.section, kNumbers, &v)) Pdm_Set(image, s.dest, static_cast<WORD>(v));
