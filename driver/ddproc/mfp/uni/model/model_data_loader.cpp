@@ -18,10 +18,12 @@
 #include "device_settings_defaults.h"
 #include "devmode_template.h"
 #include "display_strings.h"
+#include "feature_table.h"
 #include "media_lists.h"
 #include "message_buffer.h"
 #include "message_loader.h"
 #include "model_info.h"
+#include "tray_table.h"
 #include "vendor_name.h"
 #include "vendor_name_loader.h"
 #include "vpd_file.h"
@@ -87,7 +89,13 @@ void Mdl_LoadModelDataFrom(LPCWSTR path) {
   Mdl_RestoreDisplayStrings();
   // Without the model data no model table is loaded; the file closes as `file` goes out of scope.
   VpdFileHolder file(path ? Vpd_OpenFile(path) : Vpd_OpenModelDataFile());
-  if (!file) return;
+  if (!file) {
+    // No model table is built, so the built-in tables are restored here: every attach starts
+    // from them, with or without the model data.
+    Opt_RestoreBuiltinTables();
+    Tray_RestoreTable();
+    return;
+  }
   Load(file.get());
   Step("Close");
 }

@@ -152,8 +152,6 @@ ModelInfo* Mdl_BuildModelInfo(VpdFile* file) {
 }
 
 void Mdl_FreeModelInfo(ModelInfo* model) {
-  Opt_RestoreBuiltinTables();
-  Tray_RestoreTable();
   if (!model) return;
   for (const ModelListField& f : kModelListFields) Mdl_FreeList(model->*f.field);
   Mdl_FreeMachineInfo(*model);

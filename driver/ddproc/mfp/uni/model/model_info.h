@@ -184,11 +184,12 @@ extern const size_t kModelListFieldCount;
 // The process-wide block of the attached model (null before attach and after detach).
 extern ModelInfo* g_ModelInfo;
 
-// Builds the block from the model data in the fixed loader order; null when it cannot be
+// Builds the block from the model data in the fixed loader order, first returning the built-in
+// tables that an earlier load changed to their built-in contents; null when it cannot be
 // allocated (nothing is read then). A null file gives the defaults.
 ModelInfo* Mdl_BuildModelInfo(VpdFile* file);
-// Releases every list, the machine information and the block (a null block is ignored), and
-// returns the built-in tables that the load changed to their built-in contents.
+// Releases every list, the machine information and the block (a null block is ignored). The
+// built-in tables keep what the load wrote until the next attach restores them.
 void Mdl_FreeModelInfo(ModelInfo* model);
 // Applies the "ALL_InTray" section to the input-tray table.
 void Mdl_ReadAllInTray(VpdFile* file);

@@ -5,6 +5,7 @@
 
 #include "feature_table.h"
 #include "media_lists.h"
+#include "model_data_loader.h"
 #include "model_info.h"
 #include "paper_records.h"
 #include "tray_table.h"
@@ -86,16 +87,23 @@ TEST_F(SampleModel, BuildsTheWholeBlock) {
 
 TEST_F(SampleModel, EveryAttachStartsFromTheBuiltInTables) {
   const char changed[128] = "changed";
-  Opt_SelectCoverLists(model_, nullptr);  // "BCoverPrint" is not "Driver": device-printed list
-  EXPECT_NE(Opt_FindByKey(Opt_FeatureOptions("BackCover_op"), "Blank_BCover_PJL"), nullptr);
-  Tray_SetFromModelData("InTrayAuto", 99, changed);
+  auto change = [&] {
+    Opt_SelectCoverLists(model_, nullptr);  // "BCoverPrint" is not "Driver": device-printed list
+    EXPECT_NE(Opt_FindByKey(Opt_FeatureOptions("BackCover_op"), "Blank_BCover_PJL"), nullptr);
+    Tray_SetFromModelData("InTrayAuto", 99, changed);
+  };
+  auto expectBuiltIn = [] {
+    EXPECT_EQ(Opt_FindByKey(Opt_FeatureOptions("BackCover_op"), "Blank_BCover_PJL"), nullptr);
+    EXPECT_EQ(Tray_AutoBin(), 7);
+  };
+  change();
   Mdl_FreeModelInfo(model_);
-  EXPECT_EQ(Opt_FindByKey(Opt_FeatureOptions("BackCover_op"), "Blank_BCover_PJL"), nullptr);
-  EXPECT_EQ(Tray_AutoBin(), 7);
-  Tray_SetFromModelData("InTrayAuto", 99, changed);
-  model_ = Mdl_BuildModelInfo(file_);
+  model_ = Mdl_BuildModelInfo(file_);  // the next attach, with the model data
   ASSERT_NE(model_, nullptr);
-  EXPECT_EQ(Tray_AutoBin(), 7);
+  expectBuiltIn();
+  change();
+  Mdl_LoadModelDataFrom(u"/nonexistent/VLDRPROC.VPD");  // an attach without it
+  expectBuiltIn();
 }
 
 TEST(ModelInfoBuilder, FeatureSettingAloneGivesEmptyLists) {
