@@ -218,12 +218,45 @@ std::string IconvName(UINT cp) {
   }
 }
 
+// The converters a thread has opened, kept open for its next conversions (opening one loads and
+// sets up the code page's tables every time) and closed when the thread ends. A descriptor is
+// returned in its initial shift state; it is used by one thread only.
+class Converters {
+ public:
+  ~Converters() {
+    for (const Entry& e : open_) iconv_close(e.cd);
+  }
+  iconv_t Get(const std::string& to, const std::string& from) {
+    for (const Entry& e : open_)
+      if (e.to == to && e.from == from) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return e.cd;
+      }
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd != kFailed) open_.push_back({to, from, cd});
+    return cd;
+  }
+  static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
+
+ private:
+  struct Entry {
+    std::string to, from;
+    iconv_t cd;
+  };
+  std::vector<Entry> open_;
+};
+
+iconv_t OpenConverter(const std::string& to, const std::string& from) {
+  thread_local Converters converters;
+  return converters.Get(to, from);
+}
+
 // Converts with iconv; returns false when the code page is unknown or (strict) the input holds a
 // sequence the code page cannot express.
 bool IconvConvert(const std::string& from, const std::string& to, const char* in, size_t inLen,
                   std::string& out, bool strict) {
-  iconv_t cd = iconv_open(to.c_str(), from.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_t cd = OpenConverter(to, from);
+  if (cd == Converters::kFailed) return false;
   out.clear();
   std::vector<char> buf(inLen * 4 + 16);
   char* src = const_cast<char*>(in);
@@ -246,7 +279,6 @@ bool IconvConvert(const std::string& from, const std::string& to, const char* in
       if (to == "UTF-16LE") out.append("\xFD\xFF", 2); else out.push_back('?');
     }
   }
-  iconv_close(cd);
   return ok || !strict;
 }
 
@@ -307,8 +339,8 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcC
     UINT cp = (codePage == CP_ACP || codePage == CP_OEMCP) ? AnsiCodePage() : codePage;
     std::string in(reinterpret_cast<const char*>(src), len * 2);
     // Convert unit by unit so that an unmappable character becomes the default character.
-    iconv_t cd = iconv_open(IconvName(cp).c_str(), "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    iconv_t cd = OpenConverter(IconvName(cp), "UTF-16LE");
+    if (cd == Converters::kFailed) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
     }
@@ -335,7 +367,6 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcC
       s += unit;
       left -= unit;
     }
-    iconv_close(cd);
   }
   int need = static_cast<int>(out.size());
   if (dstCount == 0) return need;
