@@ -185,7 +185,6 @@ VpdFile* Vpd_OpenFile(LPCWSTR path) {
   }
   // A file that shrank while it was read keeps a zeroed tail in its image.
   if (file->image && total < size) std::memset(bytes + total, 0, size - total);
-  SetFilePointer(file->file, 0, nullptr, FILE_BEGIN);
   if (file->image) IndexDirectory(file);
   return file;
 }
