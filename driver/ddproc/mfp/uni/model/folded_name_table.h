@@ -88,19 +88,20 @@ class FoldedNameTable {
     return w | upper >> 2;
   }
 
-  // The length and the folded first, middle and last four bytes, mixed: enough to tell a model
-  // file's names apart, at a cost that does not grow with the name (a full comparison settles
-  // every match anyway).
+  // The length and the first, middle and last four bytes with bit 5 set in each, mixed. Names
+  // equal under folding differ at most in bit 5 of their letters, so they hash alike; the hash
+  // costs the same for every name, and a full comparison settles every match anyway.
   static uint32_t Hash(std::string_view name) {
     const size_t n = name.size();
     uint32_t h = static_cast<uint32_t>(n) * 0x27D4EB2Fu;
     if (n >= 4) {
-      h ^= Fold4(Load4(name.data())) * 0x9E3779B1u;
-      h ^= Fold4(Load4(name.data() + n / 2 - 2)) * 0x85EBCA77u;
-      h ^= Fold4(Load4(name.data() + n - 4)) * 0xC2B2AE3Du;
+      constexpr uint32_t kBit5 = 0x20202020u;
+      h ^= (Load4(name.data()) | kBit5) * 0x9E3779B1u;
+      h ^= (Load4(name.data() + n / 2 - 2) | kBit5) * 0x85EBCA77u;
+      h ^= (Load4(name.data() + n - 4) | kBit5) * 0xC2B2AE3Du;
     } else {
       uint32_t w = 0;
-      for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(Fold(name[i]));
+      for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(name[i] | 0x20);
       h ^= w * 0x9E3779B1u;
     }
     return h ^ (h >> 16);
