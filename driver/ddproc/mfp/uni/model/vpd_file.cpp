@@ -388,7 +388,14 @@ void Vpd_ParseTwoNumbers(const char* text, WORD* first, WORD* second) {
 
 bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* header) {
   const DWORD at = Vpd_FindSection(file, name);
-  return at != 0 && Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
+  if (at == 0 || !header) return false;
+  // A header the image holds whole is taken from it; any other goes through the reader.
+  const DWORD headerAt = at + kVpdEntrySize;
+  if (file->image && ImageRemain(file, headerAt, sizeof *header) == sizeof *header) {
+    std::memcpy(header, ImageBytes(file) + headerAt, sizeof *header);
+    return true;
+  }
+  return Vpd_ReadSectionHeader(file, headerAt, header) != FALSE;
 }
 
 // --- Reads in place ------------------------------------------------------------------------------

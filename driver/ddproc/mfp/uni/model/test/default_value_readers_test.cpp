@@ -1,5 +1,6 @@
-// The default key of a section, read from its opened header, against the section-title rule of
-// the reader (the key must be shorter than 127 characters), on both read paths.
+// Section defaults: the default key read from an opened header follows the section-title rule of
+// the reader (the key must be shorter than 127 characters), and the header alone opens exactly the
+// sections that the entry and header open; on both read paths.
 #include "default_value_readers.h"
 #include "vpd_file.h"
 #include "vpd_fixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@ namespace {
 
 using vpdtest::ReadPath;
 
-class DefaultKey : public ::testing::TestWithParam<ReadPath> {};
+class SectionDefaults : public ::testing::TestWithParam<ReadPath> {};
 
-TEST_P(DefaultKey, FollowsTheSectionTitleRule) {
+TEST_P(SectionDefaults, KeyFollowsTheSectionTitleRule) {
   const size_t lengths[] = {1, 2, 125, 126, 127, 128, 200, 289, 290};
   std::string description;
   for (size_t n : lengths)
@@ -41,7 +43,40 @@ TEST_P(DefaultKey, FollowsTheSectionTitleRule) {
   EXPECT_FALSE(Dm_ReadDefaultKey(file.get(), "S127", key));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, DefaultKey, ::testing::Values(ReadPath::Image, ReadPath::Handle),
+// The header alone opens exactly the sections Vpd_OpenSection opens, with the same header, also
+// where the file ends inside a header.
+TEST_P(SectionDefaults, SectionHeaderAloneOpensAsTheEntryAndHeaderDo) {
+  vpdtest::TempFolder folder;
+  const auto path = vpdtest::CompileModel(
+      folder, "section A\n strings\n title a \"t\"\nend\nsection B\n strings\n title b \"t\"\nend\n");
+  DWORD cutAt = 0;
+  {
+    VpdFileHolder whole(Vpd_OpenFile(vpdtest::Wide(path).c_str()));
+    ASSERT_TRUE(whole);
+    cutAt = Vpd_FindSection(whole.get(), "B") + kVpdEntrySize + 6;
+  }
+  for (bool cut : {false, true}) {
+    if (cut) std::filesystem::resize_file(path, cutAt);
+    VpdFileHolder file(vpdtest::OpenOn(GetParam(), path));
+    ASSERT_TRUE(file);
+    for (const char* name : {"A", "B", "Absent"}) {
+      VpdSectionEntry entry;
+      VpdSectionHeader expected{}, header{};
+      const bool opens = Vpd_OpenSection(file.get(), name, &entry, &expected);
+      EXPECT_EQ(Vpd_OpenSectionHeader(file.get(), name, &header), opens) << name << (cut ? " cut" : "");
+      if (opens) {
+        EXPECT_EQ(0, std::memcmp(&header, &expected, sizeof header)) << name;
+      }
+    }
+    if (cut) {
+      VpdSectionHeader header;
+      EXPECT_FALSE(Vpd_OpenSectionHeader(file.get(), "B", &header));
+      EXPECT_NE(Vpd_FindSection(file.get(), "B"), 0u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, SectionDefaults, ::testing::Values(ReadPath::Image, ReadPath::Handle),
                          [](const auto& info) { return std::string(vpdtest::ReadPathName(info.param)); });
 
 }  // namespace
