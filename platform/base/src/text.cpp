@@ -24,20 +24,6 @@ size_t StrLen(const char16_t* s) {
   return n;
 }
 
-size_t StrLenBounded(const char16_t* s, size_t max) {
-  if (!s) return 0;
-  size_t n = 0;
-  while (n < max && s[n]) ++n;
-  return n;
-}
-
-size_t StrLenBounded(const char* s, size_t max) {
-  if (!s) return 0;
-  size_t n = 0;
-  while (n < max && s[n]) ++n;
-  return n;
-}
-
 template <typename C>
 static bool CopyImpl(C* dst, size_t capacity, const C* src) {
   if (!dst || capacity == 0) return false;
@@ -80,7 +66,6 @@ static int CompareNoCaseImpl(const C* a, const C* b) {
 int StrCompareNoCase(const char16_t* a, const char16_t* b) { return CompareNoCaseImpl(a, b); }
 int StrCompareNoCase(const char* a, const char* b) { return CompareNoCaseImpl(a, b); }
 bool StrEqualNoCase(const char16_t* a, const char16_t* b) { return CompareNoCaseImpl(a, b) == 0; }
-bool StrEqualNoCase(const char* a, const char* b) { return CompareNoCaseImpl(a, b) == 0; }
 
 bool FieldEqualNoCase(const char* a, size_t aField, const char* b, size_t bField) {
   // One pass: a text ends at its NUL or its field's end, whichever comes first.

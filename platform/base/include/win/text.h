@@ -35,8 +35,16 @@ namespace win {
 // Length in code units up to the first NUL.
 PLATAPI size_t StrLen(const char16_t* s);
 // Length up to the first NUL, at most max (the NUL need not lie inside).
-PLATAPI size_t StrLenBounded(const char16_t* s, size_t max);
-PLATAPI size_t StrLenBounded(const char* s, size_t max);
+// (Inline: the readers of fixed-size fields call it for every field.)
+template <typename C>
+inline size_t StrLenBoundedImpl(const C* s, size_t max) {
+  if (!s) return 0;
+  size_t n = 0;
+  while (n < max && s[n]) ++n;
+  return n;
+}
+inline size_t StrLenBounded(const char16_t* s, size_t max) { return StrLenBoundedImpl(s, max); }
+inline size_t StrLenBounded(const char* s, size_t max) { return StrLenBoundedImpl(s, max); }
 // Copies at most capacity - 1 units and always terminates (capacity 0 writes nothing).
 // Returns true when the whole source fitted.
 PLATAPI bool StrCopy(char16_t* dst, size_t capacity, const char16_t* src);
@@ -47,7 +55,16 @@ PLATAPI bool StrAppend(char16_t* dst, size_t capacity, const char16_t* src);
 PLATAPI int StrCompareNoCase(const char16_t* a, const char16_t* b);
 PLATAPI int StrCompareNoCase(const char* a, const char* b);
 PLATAPI bool StrEqualNoCase(const char16_t* a, const char16_t* b);
-PLATAPI bool StrEqualNoCase(const char* a, const char* b);
+inline bool StrEqualNoCase(const char* a, const char* b) {  // inline: model look-ups call it often
+  if (!a) a = "";
+  if (!b) b = "";
+  for (;; ++a, ++b) {
+    const char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
+    const char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
+    if (ca != cb) return false;
+    if (ca == 0) return true;
+  }
+}
 // Comparison within fixed-size fields: texts end at their NUL or at the field's end.
 PLATAPI bool FieldEqualNoCase(const char* a, size_t aField, const char* b, size_t bField);
 inline char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
