@@ -63,17 +63,17 @@ BYTE* Opt_BuildDeviceOptionItems(VpdFile* file, const char* optionName, const Mo
     DWORD at = 0;
     VpdStringRecord record;
     if (!RecordOffset(file, header, j, &at) || !Vpd_ReadStringRecord(file, at, &record)) continue;
-    // Texts are read as far as their fields take them (a text the reader refuses stays empty).
+    // A key the reader refuses reads as empty.
     char key[kDefaultKeyCapacity];
     key[0] = 0;
     Vpd_ReadText(file, record.keyOffset, key, sizeof key);
     if (filtered && DroppedByAuthentication(key, model)) continue;
     BYTE* item = items + kDeviceOptionItemSize * p;
     Opt_WriteHead(item, kDeviceOptionItemSize, key, static_cast<LONG>(p), kOptionKind);
-    char16_t text[option_field::kTextChars];
-    text[0] = 0;
-    if (record.textOffset) Vpd_ReadWideText(file, record.textOffset, text, std::size(text));
-    Opt_SetWide(item, option_field::kText, option_field::kTextChars, text);
+    // The list is zero-filled and each item written once, so a text the reader refuses leaves the
+    // item's text empty.
+    if (record.textOffset)
+      Vpd_ReadWideTextToField(file, record.textOffset, item + option_field::kText, option_field::kTextChars);
     if (slot && hasDefault && Vpd_TextEqualNoCase(key, defaultKey)) *slot = p;
     ++p;
   }

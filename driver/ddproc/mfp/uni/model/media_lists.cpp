@@ -10,6 +10,7 @@
 #include <win/text.h>
 
 #include <cstring>
+#include <span>
 
 MediaLists* g_MediaLists = nullptr;
 
@@ -67,10 +68,47 @@ DWORD CopyFrom(const ModelList& list, size_t textChars, MediaListItem* out,
   return n;
 }
 
+// A text looked up by key in a chained string section.
+struct TextLookup {
+  const char* key;
+  WCHAR* text;  // cleared first; at most capacity - 1 characters are copied
+  size_t capacity;
+  BOOL found = FALSE;    // a non-empty text was found
+  bool settled = false;  // the first record of the key was met
+};
+
+// Settles every lookup in one walk of the section's chain: each takes the first record of its key.
+void LookupTexts(VpdFile* file, const char* section, std::span<TextLookup> lookups) {
+  for (TextLookup& lookup : lookups) std::memset(lookup.text, 0, lookup.capacity * sizeof(WCHAR));
+  VpdSectionEntry entry{};
+  VpdSectionHeader header{};
+  if (!file || !Vpd_OpenSection(file, section, &entry, &header)) return;
+  const DWORD most = Vpd_FileSize(file) / sizeof(VpdStringRecord);
+  const DWORD limit = header.count < most ? header.count : most;
+  size_t unsettled = lookups.size();
+  DWORD at = entry.firstRecord;
+  for (DWORD r = 0; r < limit && at && unsettled; ++r) {
+    VpdStringRecord record{};
+    if (!Vpd_ReadStringRecord(file, at, &record)) break;
+    at = record.next;
+    char recordKey[128];
+    if (!record.keyOffset || !Vpd_ReadText(file, record.keyOffset, recordKey, sizeof recordKey)) continue;
+    for (TextLookup& lookup : lookups) {
+      if (lookup.settled || !Vpd_TextEqualNoCase(recordKey, lookup.key)) continue;
+      lookup.settled = true;
+      --unsettled;
+      lookup.found = record.textOffset && Vpd_ReadWideText(file, record.textOffset, lookup.text, lookup.capacity) &&
+                     lookup.text[0];
+    }
+  }
+}
+
 // The unknown-choice item, when its text is found (else the position stays the terminator).
 void Unknown(VpdFile* file, const char* section, const char* key, LONG value, MediaListItem* at) {
-  WCHAR text[kTextChars] = {};
-  if (Media_LookupText(file, section, key, text, kTextChars)) Put(*at, key, value, text);
+  WCHAR text[kTextChars];
+  TextLookup lookup{key, text, kTextChars};
+  LookupTexts(file, section, std::span(&lookup, 1));
+  if (lookup.found) Put(*at, key, value, text);
 }
 
 bool SkippedSize(const char* key) {
@@ -82,24 +120,13 @@ bool SkippedSize(const char* key) {
 
 BOOL Media_LookupText(VpdFile* file, const char* section, const char* key, WCHAR* text, size_t capacity) {
   if (!text || capacity == 0) return FALSE;
-  std::memset(text, 0, capacity * sizeof(WCHAR));
-  VpdSectionEntry entry{};
-  VpdSectionHeader header{};
-  if (!file || !key || !Vpd_OpenSection(file, section, &entry, &header)) return FALSE;
-  const DWORD most = Vpd_FileSize(file) / sizeof(VpdStringRecord);
-  const DWORD limit = header.count < most ? header.count : most;
-  DWORD at = entry.firstRecord;
-  for (DWORD r = 0; r < limit && at; ++r) {
-    VpdStringRecord record{};
-    if (!Vpd_ReadStringRecord(file, at, &record)) break;
-    at = record.next;
-    char recordKey[128];
-    if (!record.keyOffset || !Vpd_ReadText(file, record.keyOffset, recordKey, sizeof recordKey)) continue;
-    if (!Vpd_TextEqualNoCase(recordKey, key)) continue;
-    if (!record.textOffset) return FALSE;
-    return Vpd_ReadWideText(file, record.textOffset, text, capacity) && text[0];
+  if (!key) {
+    std::memset(text, 0, capacity * sizeof(WCHAR));
+    return FALSE;
   }
-  return FALSE;
+  TextLookup lookup{key, text, capacity};
+  LookupTexts(file, section, std::span(&lookup, 1));
+  return lookup.found;
 }
 
 MediaLists* Media_BuildLists(VpdFile* file, const ModelInfo* model) {
@@ -123,13 +150,23 @@ MediaLists* Media_BuildLists(VpdFile* file, const ModelInfo* model) {
   DWORD n = CopyFrom(model->OutPaperSizeList, 48, lists->sizes, SkippedSize);
   Unknown(file, "MediaTypeList_Size", "MediaTypeList_Size_Unknown", -1, &lists->sizes[n]);
 
+  // The orientations and their unknown choice, from one walk of their section.
+  struct Orientation {
+    const char* key;
+    LONG value;
+  };
+  static constexpr Orientation kOrientations[] = {
+      {"MediaTypeList_Portrait", 1}, {"MediaTypeList_Landscape", 2}, {"MediaTypeList_Orient_Unknown", -1}};
+  WCHAR texts[std::size(kOrientations)][kTextChars];
+  TextLookup orientations[std::size(kOrientations)] = {
+      {kOrientations[0].key, texts[0], kTextChars},
+      {kOrientations[1].key, texts[1], kTextChars},
+      {kOrientations[2].key, texts[2], kTextChars},
+  };
+  LookupTexts(file, "MediaTypeList_Orient", orientations);
   n = 0;
-  WCHAR text[kTextChars];
-  if (Media_LookupText(file, "MediaTypeList_Orient", "MediaTypeList_Portrait", text, kTextChars))
-    Put(lists->orientations[n++], "MediaTypeList_Portrait", 1, text);
-  if (Media_LookupText(file, "MediaTypeList_Orient", "MediaTypeList_Landscape", text, kTextChars))
-    Put(lists->orientations[n++], "MediaTypeList_Landscape", 2, text);
-  Unknown(file, "MediaTypeList_Orient", "MediaTypeList_Orient_Unknown", -1, &lists->orientations[n]);
+  for (size_t i = 0; i < std::size(kOrientations); ++i)
+    if (orientations[i].found) Put(lists->orientations[n++], kOrientations[i].key, kOrientations[i].value, texts[i]);
 
   n = 0;
   const OptionList mediaView = Mdl_ListView(model->MediaTypeList);
