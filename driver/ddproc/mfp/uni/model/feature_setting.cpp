@@ -433,9 +433,8 @@ void Mdl_ForEachFeatureField(const ModelInfo& m,
 void Mdl_ForEachSetting(VpdFile* file, const char* section,
                         const std::function<void(const char* key, const char* value)>& apply) {
   if (!file) return;
-  VpdSectionEntry entry{};
   VpdSectionHeader header{};
-  if (!Vpd_OpenSection(file, section, &entry, &header)) return;
+  if (!Vpd_OpenSectionHeader(file, section, &header)) return;
   DWORD listOffset = 0;
   if (!Vpd_ReadDword(file, header.indexOffset, &listOffset) || listOffset == 0) return;
   VpdListHeader list{};

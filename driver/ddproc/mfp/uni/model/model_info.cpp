@@ -159,15 +159,13 @@ void Mdl_FreeModelInfo(ModelInfo* model) {
 }
 
 void Mdl_ReadAllInTray(VpdFile* file) {
-  VpdSectionEntry entry{};
   VpdSectionHeader header{};
-  if (!file || !Vpd_OpenSection(file, "ALL_InTray", &entry, &header)) return;
+  if (!file || !Vpd_OpenSectionHeader(file, "ALL_InTray", &header)) return;
   const DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
   for (DWORD i = 0; i < count; ++i) {
-    DWORD at = 0;
-    Vpd_ReadDword(file, header.indexOffset + 4 * i, &at);
-    BYTE record[kAllInTrayRecordSize] = {};
-    Vpd_ReadRecord156(file, at, record);
+    BYTE buffer[kAllInTrayRecordSize];
+    const BYTE* record =
+        Vpd_RecordOrZerosAt(file, Vpd_U32At(file, header.indexOffset + 4 * i), sizeof buffer, buffer);
     char key[32] = {};
     if (DWORD keyOffset = Opt_GetU32(record, 0)) Vpd_ReadText(file, keyOffset, key, sizeof key);
     Tray_SetFromModelData(key, Opt_GetU32(record, 12) & 0xFFFF, reinterpret_cast<const char*>(record + 28));

@@ -207,8 +207,7 @@ void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item,
 // Builds the list of one table row; false when the section is absent, refused or unallocated.
 bool BuildList(VpdFile* file, const ListSection& s, ModelInfo& model, ModelList& out,
                VpdSectionHeader& header) {
-  VpdSectionEntry entry{};
-  if (!file || !Vpd_OpenSection(file, s.section, &entry, &header)) return false;
+  if (!file || !Vpd_OpenSectionHeader(file, s.section, &header)) return false;
   if (!Mdl_CountFitsIndex(file, header)) return false;
   ModelList list{};
   if (!Mdl_AllocList(list, header.count, s.itemSize)) return false;
@@ -218,8 +217,7 @@ bool BuildList(VpdFile* file, const ListSection& s, ModelInfo& model, ModelList&
   for (DWORD i = 0; i < header.count; ++i) {
     const DWORD at = Vpd_U32At(file, header.indexOffset + 4 * i);
     if (s.stop == Stop::kKeyOrTable && at == 0) break;
-    const BYTE* rec = at ? Vpd_RecordAt(file, at, recordSize, buffer) : nullptr;
-    if (!rec) rec = kNoRecord;  // no record, or one that could not be read: all zero
+    const BYTE* rec = at ? Vpd_RecordOrZerosAt(file, at, recordSize, buffer) : kNoRecord;
     if (s.stop != Stop::kNever && Opt_GetU32(rec, kRecKey) == 0) break;
     // Custom media types copy the model's media types; without them the items stay zero.
     if (s.extra == Extra::kCustomMedia && !model.MediaTypeList.items) continue;

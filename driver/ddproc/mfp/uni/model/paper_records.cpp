@@ -52,8 +52,7 @@ void Chars(char* dst, size_t field, const BYTE* record, size_t offset) {
 // Opens an indexed section and allocates its list; false when absent, refused or unallocated.
 bool OpenList(VpdFile* file, const char* section, DWORD itemSize, ModelList& list,
               VpdSectionHeader& header) {
-  VpdSectionEntry entry{};
-  if (!file || !Vpd_OpenSection(file, section, &entry, &header)) return false;
+  if (!file || !Vpd_OpenSectionHeader(file, section, &header)) return false;
   if (!Mdl_CountFitsIndex(file, header)) return false;
   return Mdl_AllocList(list, header.count, itemSize);
 }
@@ -62,12 +61,6 @@ DWORD RecordOffset(VpdFile* file, const VpdSectionHeader& header, DWORD i) {
   return Vpd_U32At(file, header.indexOffset + 4 * i);
 }
 
-// The file record at `offset`, in place where the image holds it whole; otherwise read into
-// `buffer` (a failed read leaves it all zero, as the copying read does).
-const BYTE* FileRecord(VpdFile* file, DWORD offset, DWORD size, BYTE* buffer) {
-  const BYTE* record = Vpd_RecordAt(file, offset, size, buffer);
-  return record ? record : buffer;
-}
 
 void FillPaper(VpdFile* file, const BYTE* r, PaperRecord& p, ModelInfo& model) {
   using namespace paper_file;
@@ -123,7 +116,7 @@ void Mdl_LoadPaperSizes(VpdFile* file, ModelInfo& model) {
   auto* papers = reinterpret_cast<PaperRecord*>(list.items);
   BYTE buffer[kPaperFileRecordSize];
   for (DWORD i = 0; i < header.count; ++i)
-    FillPaper(file, FileRecord(file, RecordOffset(file, header, i), sizeof buffer, buffer), papers[i], model);
+    FillPaper(file, Vpd_RecordOrZerosAt(file, RecordOffset(file, header, i), sizeof buffer, buffer), papers[i], model);
   papers[header.count].head.size = sizeof(PaperRecord);
 }
 
@@ -135,7 +128,7 @@ void Mdl_LoadOutputPaperSizes(VpdFile* file, ModelInfo& model) {
   auto* papers = reinterpret_cast<OutputPaperRecord*>(list.items);
   BYTE buffer[kOutputPaperFileRecordSize];
   for (DWORD i = 0; i < header.count; ++i) {
-    const BYTE* r = FileRecord(file, RecordOffset(file, header, i), sizeof buffer, buffer);
+    const BYTE* r = Vpd_RecordOrZerosAt(file, RecordOffset(file, header, i), sizeof buffer, buffer);
     OutputPaperRecord& p = papers[i];
     Head(p.head, sizeof p, file, U32(r, kKey), static_cast<LONG>(U32(r, kValue)));
     Wide(file, U32(r, kText), p.displayName, 48);
@@ -159,7 +152,7 @@ void Mdl_LoadMediaTypes(VpdFile* file, ModelInfo& model) {
   for (; i < header.count; ++i) {
     DWORD at = RecordOffset(file, header, i);
     if (!at) break;
-    const BYTE* r = FileRecord(file, at, sizeof buffer, buffer);
+    const BYTE* r = Vpd_RecordOrZerosAt(file, at, sizeof buffer, buffer);
     if (!U32(r, kKey)) break;
     MediaTypeRecord& m = media[i];
     Head(m.head, sizeof m, file, U32(r, kKey), static_cast<LONG>(U32(r, kValue)));
@@ -173,9 +166,8 @@ void Mdl_LoadMediaTypes(VpdFile* file, ModelInfo& model) {
 }
 
 BOOL Mdl_ReadPaperRecord(VpdFile* file, const char* wantedKey, LONG* value, BYTE* fileRecord) {
-  VpdSectionEntry entry{};
   VpdSectionHeader header{};
-  if (!file || !Vpd_OpenSection(file, "PaperSize", &entry, &header)) return FALSE;
+  if (!file || !Vpd_OpenSectionHeader(file, "PaperSize", &header)) return FALSE;
   char wanted[128] = {};
   if (wantedKey) win::StrCopy(wanted, sizeof wanted, wantedKey);
   BYTE buffer[kPaperFileRecordSize];
@@ -183,14 +175,14 @@ BOOL Mdl_ReadPaperRecord(VpdFile* file, const char* wantedKey, LONG* value, BYTE
   if (wanted[0]) {
     const DWORD count = Vpd_BoundCount(file, header.indexOffset, 4, header.count);
     for (DWORD i = 0; i < count && !record; ++i) {
-      const BYTE* candidate = FileRecord(file, RecordOffset(file, header, i), sizeof buffer, buffer);
+      const BYTE* candidate = Vpd_RecordOrZerosAt(file, RecordOffset(file, header, i), sizeof buffer, buffer);
       char key[128] = {};
       DWORD keyOffset = U32(candidate, paper_file::kKey);
       if (keyOffset && Vpd_ReadText(file, keyOffset, key, sizeof key) && Vpd_TextEqualNoCase(key, wanted))
         record = candidate;
     }
   }
-  if (!record) record = FileRecord(file, header.titleOffset, sizeof buffer, buffer);
+  if (!record) record = Vpd_RecordOrZerosAt(file, header.titleOffset, sizeof buffer, buffer);
   if (value) *value = static_cast<LONG>(U32(record, paper_file::kValue));
   if (fileRecord) std::memcpy(fileRecord, record, kPaperFileRecordSize);
   return TRUE;

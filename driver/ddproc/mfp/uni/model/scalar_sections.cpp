@@ -153,9 +153,8 @@ void Mdl_ReadPaperSizeFigure(VpdFile* file, ModelInfo& m) {
 }
 
 void Mdl_ReadMachineInfo(VpdFile* file, ModelInfo& m) {
-  VpdSectionEntry entry{};
   VpdSectionHeader header{};
-  if (!file || !Vpd_OpenSection(file, "MachineInfo", &entry, &header)) return;
+  if (!file || !Vpd_OpenSectionHeader(file, "MachineInfo", &header)) return;
   // Counters are 32-bit; a section with more groups than the limit or than its index table holds
   // is refused whole.
   if (header.count > kMaxMachineInfoCount || !Mdl_CountFitsIndex(file, header)) return;
@@ -164,10 +163,8 @@ void Mdl_ReadMachineInfo(VpdFile* file, ModelInfo& m) {
   auto* groups = static_cast<MachineInfoGroup*>(GlobalAlloc(GPTR, bytes));
   if (!groups) return;
   for (DWORD g = 0; g < header.count; ++g) {
-    DWORD at = 0;
-    Vpd_ReadDword(file, header.indexOffset + 4 * g, &at);
-    BYTE record[40] = {};
-    Vpd_ReadRecord40(file, at, record);
+    BYTE buffer[40];
+    const BYTE* record = Vpd_RecordOrZerosAt(file, Vpd_U32At(file, header.indexOffset + 4 * g), sizeof buffer, buffer);
     MachineInfoGroup& group = groups[g];
     Opt_GetChars(record, 0, 32, group.name, sizeof group.name);
     const DWORD n = Opt_GetU32(record, 32), entries = Opt_GetU32(record, 36);
@@ -179,8 +176,8 @@ void Mdl_ReadMachineInfo(VpdFile* file, ModelInfo& m) {
     group.entries = static_cast<MachineInfoEntry*>(GlobalAlloc(GPTR, (n + 1) * sizeof(MachineInfoEntry)));
     if (!group.entries) continue;  // a null entry array reads as empty
     for (DWORD j = 0; j < n; ++j) {
-      BYTE raw[sizeof(MachineInfoEntry)] = {};
-      Vpd_ReadBytes(file, entries + sizeof(MachineInfoEntry) * j, sizeof raw, raw);
+      BYTE buffer[sizeof(MachineInfoEntry)];
+      const BYTE* raw = Vpd_RecordOrZerosAt(file, entries + sizeof(MachineInfoEntry) * j, sizeof buffer, buffer);
       Opt_GetChars(raw, 0, 32, group.entries[j].key, sizeof group.entries[j].key);
       Opt_GetChars(raw, 32, 128, group.entries[j].value, sizeof group.entries[j].value);
     }
@@ -196,9 +193,8 @@ void Mdl_FreeMachineInfo(ModelInfo& m) {
 }
 
 void Mdl_ReadCountry(VpdFile* file, ModelInfo& m) {
-  VpdSectionEntry entry{};
   VpdSectionHeader header{};
-  if (!file || !Vpd_OpenSection(file, "Country", &entry, &header)) return;
+  if (!file || !Vpd_OpenSectionHeader(file, "Country", &header)) return;
   DWORD at = 0;
   Vpd_ReadDword(file, header.indexOffset, &at);
   DWORD record[2] = {};

@@ -2,6 +2,7 @@
 // slots of the private DEVMODE template.
 #include "tray_table.h"
 
+#include "folded_name_table.h"
 #include "model_info.h"
 #include "option_item.h"
 #include "vpd_file.h"
@@ -72,15 +73,36 @@ Table& TheTable() {
   return table;
 }
 
-bool FieldEquals(const char (&field)[32], std::string_view text) {
-  return Opt_FieldEqualsNoCase(field, sizeof field, text);
+// Rows by their keys (folded as keys compare), made once from the built-in rows. The load writes
+// a row's bin and text and never its keys, so the row found here is the first one a walk of the
+// table would find.
+struct RowIndex {
+  FoldedNameTable<size_t> byTrayKey;
+  std::array<FoldedNameTable<size_t>, kTrayColumns> byColumnKey;
+};
+
+const RowIndex& Rows() {
+  static const RowIndex index = [] {
+    RowIndex built;
+    for (size_t i = 0; i < kInputTrayRows; ++i) {
+      built.byTrayKey.Insert(kBuiltinTrays[i].key, i);
+      for (size_t c = 0; c < kTrayColumns; ++c)
+        if (kBuiltinTrays[i].columns[c]) built.byColumnKey[c].Insert(kBuiltinTrays[i].columns[c], i);
+    }
+    return built;
+  }();
+  return index;
+}
+
+// The row of a key in a look-up of Rows(), or null.
+InputTrayRow* RowOf(const FoldedNameTable<size_t>& byKey, std::string_view key) {
+  const size_t* row = byKey.Find(key);
+  return row ? Tray_Table() + *row : nullptr;
 }
 
 // The first row whose key in column `c` equals the option key, or null.
 const InputTrayRow* FindRowByColumn(size_t c, std::string_view optionKey) {
-  for (const InputTrayRow* row = Tray_Table(); row->key[0]; ++row)
-    if (FieldEquals(row->columnKeys[c], optionKey)) return row;
-  return nullptr;
+  return RowOf(Rows().byColumnKey[c], optionKey);
 }
 
 // Per-tray slots of the private DEVMODE template.
@@ -115,13 +137,10 @@ BOOL Tray_FindBinByColumn(const char* columnSection, const char* optionKey, LONG
 
 void Tray_SetFromModelData(const char* trayKey, DWORD bin, const char* text128) {
   if (!trayKey || !*trayKey) return;
-  const std::string_view key(trayKey);
-  for (InputTrayRow* row = Tray_Table(); row->key[0]; ++row) {
-    if (!FieldEquals(row->key, key)) continue;
-    row->bin = static_cast<SHORT>(static_cast<WORD>(bin));
-    std::memcpy(row->text, text128, sizeof row->text);
-    return;
-  }
+  InputTrayRow* row = RowOf(Rows().byTrayKey, trayKey);
+  if (!row) return;
+  row->bin = static_cast<SHORT>(static_cast<WORD>(bin));
+  std::memcpy(row->text, text128, sizeof row->text);
 }
 
 void Tray_CopyText(const InputTrayRow& row, char* dst, size_t capacity) {
@@ -131,9 +150,8 @@ void Tray_CopyText(const InputTrayRow& row, char* dst, size_t capacity) {
 void Tray_LoadKeyList(VpdFile* file, ModelInfo& model, int column) {
   if (column < 0 || column >= static_cast<int>(kTrayColumns) || !file) return;
   const TrayColumn& col = kTrayColumnTable[column];
-  VpdSectionEntry entry{};
   VpdSectionHeader header{};
-  if (!Vpd_OpenSection(file, col.section, &entry, &header) || !Mdl_CountFitsIndex(file, header)) return;
+  if (!Vpd_OpenSectionHeader(file, col.section, &header) || !Mdl_CountFitsIndex(file, header)) return;
   ModelList list{};
   if (!Mdl_AllocList(list, header.count, kTrayKeyItemSize)) return;
   for (DWORD i = 0; i < header.count; ++i) {

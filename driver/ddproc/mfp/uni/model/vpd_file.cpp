@@ -402,10 +402,13 @@ bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* he
 
 DWORD Vpd_U32At(VpdFile* file, DWORD offset) {
   DWORD value = 0;
-  if (!file || !file->image)
+  if (!file || !file->image) {
     Vpd_ReadDword(file, offset, &value);
-  else if (const size_t n = ImageRemain(file, offset, sizeof value))
+  } else if (const size_t n = ImageRemain(file, offset, sizeof value); n == sizeof value) {
+    std::memcpy(&value, ImageBytes(file) + offset, sizeof value);
+  } else if (n) {
     std::memcpy(&value, ImageBytes(file) + offset, n);
+  }
   return value;
 }
 
@@ -431,10 +434,13 @@ BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t ca
   const size_t remain = ImageRemain(file, offset, 2 * kVpdMaxText);
   if (remain == 0) return FALSE;
   const BYTE* at = ImageBytes(file) + offset;
+  const size_t whole = remain / 2, limit = whole < kVpdMaxText ? whole : kVpdMaxText;
   size_t length = 0;
-  while (length < kVpdMaxText && 2 * length < remain &&
-         (at[2 * length] || (2 * length + 1 < remain && at[2 * length + 1])))
-    ++length;
+  for (char16_t unit = 0; length < limit; ++length) {
+    std::memcpy(&unit, at + 2 * length, sizeof unit);
+    if (unit == 0) break;
+  }
+  if (length == whole && length < kVpdMaxText && remain % 2 && at[2 * length]) ++length;  // the cut unit
   if (length == 0 || length == kVpdMaxText) return FALSE;
   if (length >= capacity) length = capacity - 1;
   const size_t bytes = 2 * length, fromImage = bytes < remain ? bytes : remain;

@@ -233,6 +233,12 @@ DWORD Vpd_U32At(VpdFile* file, DWORD offset);
 // image holds them all, otherwise `buffer` (`size` bytes) read and zero-filled. Null for a null
 // file or when a read through the handle failed (`buffer` is then all zero).
 const BYTE* Vpd_RecordAt(VpdFile* file, DWORD offset, DWORD size, BYTE* buffer);
+// The same for readers that take a record that could not be read as all zero, as they take it
+// from Vpd_ReadRecord: never null.
+inline const BYTE* Vpd_RecordOrZerosAt(VpdFile* file, DWORD offset, DWORD size, BYTE* buffer) {
+  const BYTE* record = Vpd_RecordAt(file, offset, size, buffer);
+  return record ? record : buffer;
+}
 // Vpd_ReadWideText into a field of `capacity` UTF-16 units at a byte address (little-endian, need
 // not be aligned): the same units and terminator are written, and the result is the same.
 BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t capacity);

@@ -5,9 +5,13 @@
 #include "option_item.h"
 #include "tray_table.h"
 
+#include <win/text.h>
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +39,36 @@ TEST_F(TrayTable, FindsBinsByColumnKey) {
     LONG bin = -77;
     EXPECT_EQ(Tray_FindBinByColumn(c.column, c.key, &bin), c.found) << c.column << " " << c.key;
     EXPECT_EQ(bin, c.found ? c.bin : -77) << c.key;
+  }
+}
+
+// The look-ups go through an index of the built-in keys: for every key of every column (as it
+// stands, folded, cut or lengthened), the bin must be the one of the first row a walk of the live
+// table finds, also after the model data changed bins.
+TEST_F(TrayTable, ColumnLookUpsAgreeWithAWalkOfTheTable) {
+  const char text[128] = "Tray 3";
+  Tray_SetFromModelData("InTray3", 0x0333, text);
+  auto walk = [](size_t column, const std::string& key, LONG* bin) {
+    for (const InputTrayRow* row = Tray_Table(); row->key[0]; ++row)
+      if (!key.empty() && win::FieldEqualNoCase(row->columnKeys[column], 32, key.c_str(), key.size() + 1)) {
+        *bin = row->bin;
+        return true;
+      }
+    return false;
+  };
+  for (size_t c = 0; c < kTrayColumns; ++c) {
+    for (const InputTrayRow* row = Tray_Table(); row->key[0]; ++row) {
+      const std::string key(row->columnKeys[c], win::StrLenBounded(row->columnKeys[c], 32));
+      std::string upper = key;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      for (const std::string& probe : {key, upper, key + "x", key.substr(0, key.size() / 2), std::string(row->key)}) {
+        LONG expected = -1, bin = -1;
+        const bool found = walk(c, probe, &expected);
+        EXPECT_EQ(Tray_FindBinByColumn(kTrayColumnTable[c].section, probe.c_str(), &bin) != FALSE, found)
+            << kTrayColumnTable[c].section << " " << probe;
+        EXPECT_EQ(bin, expected) << kTrayColumnTable[c].section << " " << probe;
+      }
+    }
   }
 }
 
