@@ -18,7 +18,6 @@
 #include "tray_table.h"
 #include "vpd_file.h"
 
-
 #include <array>
 #include <cstring>
 #include <span>
