@@ -393,16 +393,17 @@ const RuleIndex& RulesByKey() {
 
 }  // namespace
 
-void Mdl_ApplyFeatureSetting(ModelInfo& m, const char* key, const char* value) {
+bool Mdl_ApplyFeatureSetting(ModelInfo& m, const char* key, const char* value) {
   // The entry's fields need not be terminated: compare and read them within their 32 bytes.
   const RuleIndex& index = RulesByKey();
   const size_t* group = index.groupOfKey.Find(std::string_view(key, Opt_TextLength(key, 32)));
-  if (!group) return;
+  if (!group) return false;
   char v[33];
   const size_t length = Opt_TextLength(value, 32);
   std::memcpy(v, value, length);
   v[length] = 0;
   for (const KeyRule* rule : index.groups[*group]) ApplyRule(m, *rule, std::string_view(v, length));
+  return true;
 }
 
 void Mdl_FinishFeatureSettings(ModelInfo& m) {

@@ -20,8 +20,9 @@ struct VpdFile;
 
 // The three steps, one by one (Mdl_ReadFeatureSettings runs them on the file's section).
 void Mdl_WriteFeatureDefaults(ModelInfo& model);
-// Applies one entry. Key and value are fixed 32-byte fields that need not be terminated.
-void Mdl_ApplyFeatureSetting(ModelInfo& model, const char* key, const char* value);
+// Applies one entry. Key and value are fixed 32-byte fields that need not be terminated. False
+// when the table does not know the key (the entry changes nothing then).
+bool Mdl_ApplyFeatureSetting(ModelInfo& model, const char* key, const char* value);
 void Mdl_FinishFeatureSettings(ModelInfo& model);
 
 // Defaults, then the section's entries in file order, then the clean-up. A null file or a missing

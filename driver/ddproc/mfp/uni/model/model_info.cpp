@@ -82,14 +82,14 @@ SECTION(Smoothing_op); SECTION(Thinning_op); SECTION(BindingEdge_MFP); SECTION(D
 SECTION(SelectColor); SECTION(SelectColor2); SECTION(CustomMediaType); SECTION(EasySet_Icon_CB);
 #undef SECTION
 
-// "FeatureSetting" holds the switches and the tab permissions, whose fields and rules are apart:
-// one walk of the section applies each entry to both, with the switches' defaults first and their
-// clean-up last, as Mdl_ReadFeatureSettings and Mdl_ReadMyTabSettings one after the other.
+// "FeatureSetting" holds the switches and the tab permissions, whose keys, fields and rules are
+// apart: one walk of the section applies each entry to the one it belongs to, with the switches'
+// defaults first and their clean-up last, as Mdl_ReadFeatureSettings and Mdl_ReadMyTabSettings
+// one after the other.
 void FeatureSettings(VpdFile* f, ModelInfo& m) {
   Mdl_WriteFeatureDefaults(m);
   Mdl_ForEachSetting(f, "FeatureSetting", [&](const char* key, const char* value) {
-    Mdl_ApplyFeatureSetting(m, key, value);
-    Mdl_ApplyMyTabSetting(m, key, value);
+    if (!Mdl_ApplyFeatureSetting(m, key, value)) Mdl_ApplyMyTabSetting(m, key, value);
   });
   Mdl_FinishFeatureSettings(m);
 }

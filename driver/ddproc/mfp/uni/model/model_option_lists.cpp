@@ -131,13 +131,19 @@ void ColorModeFlags(BYTE* item, const BYTE* record) {
       Opt_SetU32(item, list_item::kColorModeFlags + 16 * j + 4 * bit, (record[16 + j] >> bit) & 1u);
 }
 
+// Copies a char field of a record into a field of a new (zero-filled) item: at most field - 1
+// characters, which is what Opt_SetChars leaves there.
+void CopyChars(BYTE* item, size_t at, size_t field, const BYTE* from) {
+  std::memcpy(item + at, from, Opt_TextLength(reinterpret_cast<const char*>(from), field - 1));
+}
+
 // Fills one item of a new (zero-filled) list from its record. Key and text are read straight into
 // their fields.
 void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item, const BYTE* rec,
               DWORD index) {
   if (s.extra == Extra::kInTray) {
     // The tray text always; key, text, value and kind only for a tray the record marks.
-    Opt_SetChars(item, list_item::kInTrayText, 128, reinterpret_cast<const char*>(rec + kRecTrayText2));
+    CopyChars(item, list_item::kInTrayText, 128, rec + kRecTrayText2);
     Opt_SetU32(item, option_field::kSize, s.itemSize);
     if (Opt_GetU32(rec, kRecTrayFlag) == 0) return;
   }
@@ -159,7 +165,7 @@ void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item,
   Opt_WriteHeadAroundKey(item, s.itemSize, value, s.kind ? kOptionKind : 0);
   if (s.text2At) {
     const size_t from = s.record == Record::kTray ? kRecTrayText2 : kRecStdText2;
-    Opt_SetChars(item, s.text2At, 128, reinterpret_cast<const char*>(rec + from));
+    CopyChars(item, s.text2At, 128, rec + from);
   }
 
   switch (s.extra) {
@@ -177,8 +183,8 @@ void FillItem(VpdFile* file, const ListSection& s, ModelInfo& model, BYTE* item,
       break;
     case Extra::kCollate:
       Opt_SetU32(item, list_item::kCollateFlag, Opt_GetU32(rec, kRecTrayFlag));
-      Opt_SetChars(item, list_item::kCollateFirst, 64, reinterpret_cast<const char*>(rec + 28));
-      Opt_SetChars(item, list_item::kCollateSecond, 64, reinterpret_cast<const char*>(rec + 92));
+      CopyChars(item, list_item::kCollateFirst, 64, rec + 28);
+      CopyChars(item, list_item::kCollateSecond, 64, rec + 92);
       break;
     case Extra::kColorMode:
     case Extra::kColorModeFlags:
@@ -285,7 +291,7 @@ void Mdl_LoadTrayMediaTypeNames(VpdFile* file, ModelInfo& model) {
       const std::string_view whole(key);
       for (DWORD i = 0; i < n; ++i) {
         BYTE* item = Mdl_ListItem(list, i);
-        const std::string_view itemKey(Opt_ItemKey(item), win::StrLenBounded(Opt_ItemKey(item), 32));
+        const std::string_view itemKey(Opt_ItemKey(item), Opt_TextLength(Opt_ItemKey(item), 32));
         if (itemKey.empty() || itemKey.size() >= whole.size() ||
             !Vpd_TextEqualNoCase(itemKey, whole.substr(whole.size() - itemKey.size())))
           continue;

@@ -172,6 +172,20 @@ TEST(FeatureSetting, FullFieldsWithoutTerminatorCompareWithinTheirBytes) {
   EXPECT_EQ(m.Staple, 0u);
 }
 
+// The attach applies each entry of the section either to the switches or, for a key the switch
+// table does not know, to the tab permissions: no tab key may be a switch key.
+TEST(FeatureSetting, TabPermissionKeysAreNoSwitches) {
+  for (const char* key : {"MyTab_Open", "MyTab_Open_Client", "MyTab_Open_User", "MyTab_Edit",
+                          "MyTab_Edit_Client", "MyTab_Edit_User", "MyTab_Management", "mytab_open"}) {
+    ModelInfo m{};
+    char field[32] = {};
+    std::memcpy(field, key, std::strlen(key));
+    EXPECT_FALSE(Mdl_ApplyFeatureSetting(m, field, "on")) << key;
+  }
+  ModelInfo m{};
+  EXPECT_TRUE(Mdl_ApplyFeatureSetting(m, "Staple", "Enable"));
+}
+
 TEST(FeatureSetting, TypeNumbers) {
   const std::pair<const char*, DWORD> cases[] = {{"type12", 12}, {"TYPE1", 1}, {"TYPE255", 255},
                                                  {"TYPE0", 0}, {"TYPE256", 0}, {"TYPE012", 0},
