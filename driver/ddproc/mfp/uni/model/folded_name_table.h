@@ -27,7 +27,12 @@ class FoldedNameTable {
     slot.used = true;
     slot.hash = hash;
     slot.length = static_cast<uint8_t>(name.size());
-    for (size_t i = 0; i < name.size(); ++i) slot.name[i] = Fold(name[i]);
+    size_t i = 0;
+    for (; i + 4 <= name.size(); i += 4) {
+      const uint32_t folded = Fold4(Load4(name.data() + i));
+      std::memcpy(slot.name + i, &folded, 4);
+    }
+    for (; i < name.size(); ++i) slot.name[i] = Fold(name[i]);
     slot.value = value;
     ++count_;
     return true;
