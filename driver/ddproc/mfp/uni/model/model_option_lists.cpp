@@ -7,8 +7,6 @@
 #include "paper_records.h"
 #include "vpd_file.h"
 
-#include <win/text.h>
-
 #include <cstring>
 #include <string_view>
 

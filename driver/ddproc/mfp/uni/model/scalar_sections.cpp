@@ -7,7 +7,6 @@
 #include "vpd_file.h"
 
 #include <win/memory.h>
-#include <win/text.h>
 
 #include <cstring>
 #include <initializer_list>
