@@ -17,13 +17,13 @@
 // that walk (the same first match the walk would find); through the handle every look-up walks.
 #pragma once
 
+#include <win/text.h>
 #include <win/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 // The section directory of an image, walked once when the file is opened (vpd_file.cpp).
 struct VpdDirectoryIndex;
@@ -167,31 +167,6 @@ bool Vpd_ElementOffset(const VpdFile* file, DWORD base, DWORD stride, DWORD inde
 // Convenience for loaders: finds a section and reads its entry and header; false when absent.
 bool Vpd_OpenSection(VpdFile* file, const char* name, VpdSectionEntry* entry, VpdSectionHeader* header);
 
-// Hash and equality of names under ASCII case folding (the directory's comparison), for maps of
-// names looked up by any std::string_view without making a folded copy.
-struct VpdNameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const noexcept {
-    uint32_t h = 2166136261u;  // FNV-1a over the folded bytes
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 16777619u;
-    return h;
-  }
-};
-struct VpdNameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-      const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-      if (x != y) return false;
-    }
-    return true;
-  }
-};
-template <typename T>
-using VpdNameMap = std::unordered_map<std::string, T, VpdNameHash, VpdNameEqual>;
-
 // Numbers in texts of the file.
 // Optional blanks, an optional sign, then decimal digits; wraps in 32 bits; no digits gives 0.
 int32_t Txt_ParseInt(const char* text);
@@ -245,4 +220,9 @@ BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t ca
 
 // Whole texts equal under ASCII case folding, as StrEqualNoCase compares them, but with the
 // lengths compared first: the comparison of keys and words that loaders make per record.
-inline bool Vpd_TextEqualNoCase(std::string_view a, std::string_view b) { return VpdNameEqual{}(a, b); }
+inline bool Vpd_TextEqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (win::ToLowerAscii(a[i]) != win::ToLowerAscii(b[i])) return false;
+  return true;
+}
