@@ -94,6 +94,18 @@ DWORD WalkDirectory(VpdFile* file, Visit visit) {
   }
 }
 
+// Copies the few bytes of a key or text. (A plain memcpy of a length the compiler knows to be
+// small becomes an inline string move, whose start-up costs more than such a copy.)
+void CopyShort(char* dest, const char* src, size_t n) {
+  while (n >= 4) {
+    uint32_t w;
+    std::memcpy(&w, src, 4);
+    std::memcpy(dest, &w, 4);
+    dest += 4, src += 4, n -= 4;
+  }
+  while (n--) *dest++ = *src++;
+}
+
 // A UTF-16 text read in place from the image, with the rules of a zero-filled read: units past
 // the end of the file read as 0, and a last unit cut by the end keeps its low byte. The text is
 // measured first (a refused text leaves the destination untouched), then copied straight over.
@@ -282,8 +294,11 @@ BOOL Vpd_ReadText(VpdFile* file, DWORD offset, char* dest, size_t capacity, VpdT
   if (file->image) {
     // Straight from the image: the end of the file ends the text as a NUL would.
     const size_t remain = ImageRemain(file, offset, kVpdMaxText);
-    if (remain) text = reinterpret_cast<const char*>(ImageBytes(file)) + offset;
-    length = remain ? win::StrLenBounded(text, remain) : 0;
+    if (remain) {
+      text = reinterpret_cast<const char*>(ImageBytes(file)) + offset;
+      const void* nul = std::memchr(text, 0, remain);  // the image holds all `remain` bytes
+      length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : remain;
+    }
   } else {
     // Read in one go: bytes past the end of the file stay 0 and so end the text there.
     if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
@@ -294,7 +309,7 @@ BOOL Vpd_ReadText(VpdFile* file, DWORD offset, char* dest, size_t capacity, VpdT
     if (fit == VpdTextFit::Refuse) return FALSE;
     length = capacity - 1;
   }
-  std::memcpy(dest, text, length);
+  CopyShort(dest, text, length);
   dest[length] = 0;
   return TRUE;
 }
