@@ -96,14 +96,15 @@ DWORD WalkDirectory(VpdFile* file, Visit visit) {
 
 // Copies the few bytes of a key or text. (A plain memcpy of a length the compiler knows to be
 // small becomes an inline string move, whose start-up costs more than such a copy.)
-void CopyShort(char* dest, const char* src, size_t n) {
-  while (n >= 4) {
+void CopyShort(void* dest, const void* src, size_t n) {
+  auto* d = static_cast<BYTE*>(dest);
+  const auto* s = static_cast<const BYTE*>(src);
+  for (; n >= 4; d += 4, s += 4, n -= 4) {
     uint32_t w;
-    std::memcpy(&w, src, 4);
-    std::memcpy(dest, &w, 4);
-    dest += 4, src += 4, n -= 4;
+    std::memcpy(&w, s, 4);
+    std::memcpy(d, &w, 4);
   }
-  while (n--) *dest++ = *src++;
+  while (n--) *d++ = *s++;
 }
 
 // A UTF-16 text read in place from the image, with the rules of a zero-filled read: units past
@@ -128,7 +129,7 @@ BOOL ReadImageWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capac
     length = capacity - 1;
   }
   const size_t copied = length < whole ? length : whole;
-  std::memcpy(dest, at, copied * sizeof(char16_t));
+  CopyShort(dest, at, copied * sizeof(char16_t));
   if (length > copied) dest[copied] = at[2 * whole];  // the cut last unit
   dest[length] = 0;
   return TRUE;
@@ -459,7 +460,7 @@ BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t ca
   if (length == 0 || length == kVpdMaxText) return FALSE;
   if (length >= capacity) length = capacity - 1;
   const size_t bytes = 2 * length, fromImage = bytes < remain ? bytes : remain;
-  std::memcpy(field, at, fromImage);
-  std::memset(field + fromImage, 0, bytes - fromImage + sizeof(char16_t));
+  CopyShort(field, at, fromImage);
+  for (size_t i = fromImage; i < bytes + sizeof(char16_t); ++i) field[i] = 0;  // at most 3 bytes
   return TRUE;
 }
