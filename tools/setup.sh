@@ -25,6 +25,8 @@ PACKAGES=(
   libcairo2-dev:i386
   mingw-w64 g++-mingw-w64-i686 binutils
   fonts-dejavu-core fonts-liberation
+  # the instruction count of the attach benchmark (tools/attach-instructions.sh)
+  valgrind
 )
 
 missing=()
