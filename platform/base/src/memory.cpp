@@ -18,6 +18,7 @@ struct Block {
   SIZE_T size;
   bool moveable;
   unsigned locks;
+  uintptr_t handle;  // a moveable block's handle; 0 for a fixed block
 };
 
 std::mutex g_lock;
@@ -76,10 +77,13 @@ HGLOBAL Allocate(UINT flags, SIZE_T bytes) {
   }
   bool moveable = (flags & GMEM_MOVEABLE) != 0;
   std::lock_guard<std::mutex> g(g_lock);
-  Blocks()[reinterpret_cast<uintptr_t>(data)] = Block{data, bytes, moveable, 0};
-  if (!moveable) return data;
+  if (!moveable) {
+    Blocks()[reinterpret_cast<uintptr_t>(data)] = Block{data, bytes, false, 0, 0};
+    return data;
+  }
   uintptr_t h = g_nextHandle;
   g_nextHandle += 8;
+  Blocks()[reinterpret_cast<uintptr_t>(data)] = Block{data, bytes, true, 0, h};
   Handles()[h] = reinterpret_cast<uintptr_t>(data);
   return reinterpret_cast<HGLOBAL>(h);
 }
@@ -159,12 +163,7 @@ HGLOBAL WINAPI GlobalHandle(LPCVOID mem) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (!block->moveable) return const_cast<LPVOID>(mem);
-  HGLOBAL handle = nullptr;
-  Handles().ForEach([&](uintptr_t h, uintptr_t data) {
-    if (data == reinterpret_cast<uintptr_t>(mem)) handle = reinterpret_cast<HGLOBAL>(h);
-  });
-  return handle;
+  return block->moveable ? reinterpret_cast<HGLOBAL>(block->handle) : const_cast<LPVOID>(mem);
 }
 
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
@@ -190,7 +189,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
   }
   if ((flags & GMEM_ZEROINIT) && bytes > b->size)
     std::memset(static_cast<char*>(data) + b->size, 0, bytes - b->size);
-  Block nb{data, bytes, b->moveable, b->locks};
+  Block nb{data, bytes, b->moveable, b->locks, b->handle};
   Blocks().Erase(key);
   Blocks()[reinterpret_cast<uintptr_t>(data)] = nb;
   if (nb.moveable) {

@@ -45,6 +45,24 @@ TEST(GlobalMemory, StaleAndForeignHandlesAreRefused) {
   EXPECT_EQ(GlobalFree(m), nullptr);
 }
 
+// GlobalHandle leads from a block's pointer back to its handle, also after a moveable block
+// moved, and refuses pointers it did not hand out.
+TEST(GlobalMemory, HandleOfAPointer) {
+  HGLOBAL fixed = GlobalAlloc(GPTR, 16);
+  EXPECT_EQ(GlobalHandle(fixed), fixed);
+  HGLOBAL m = GlobalAlloc(GHND, 8);
+  EXPECT_EQ(GlobalHandle(GlobalLock(m)), m);
+  GlobalUnlock(m);
+  ASSERT_EQ(GlobalReAlloc(m, 1 << 20, GMEM_MOVEABLE), m);
+  EXPECT_EQ(GlobalHandle(GlobalLock(m)), m);
+  GlobalUnlock(m);
+  int local = 0;
+  EXPECT_EQ(GlobalHandle(&local), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(GlobalFree(m), nullptr);
+  EXPECT_EQ(GlobalFree(fixed), nullptr);
+}
+
 TEST(GlobalMemory, FailureInjectionAndOverflowChecks) {
   plat::testing::FailAllocation(2);
   HGLOBAL a = GlobalAlloc(GPTR, 4);

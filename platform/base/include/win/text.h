@@ -51,6 +51,9 @@ PLATAPI bool StrCopy(char16_t* dst, size_t capacity, const char16_t* src);
 PLATAPI bool StrCopy(char* dst, size_t capacity, const char* src);
 // Appends with the same rule.
 PLATAPI bool StrAppend(char16_t* dst, size_t capacity, const char16_t* src);
+// A-Z folded to a-z, nothing else.
+inline char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 // Whole-string comparison, A-Z folded to a-z only; a null pointer reads as the empty text.
 PLATAPI int StrCompareNoCase(const char16_t* a, const char16_t* b);
 PLATAPI int StrCompareNoCase(const char* a, const char* b);
@@ -59,16 +62,13 @@ inline bool StrEqualNoCase(const char* a, const char* b) {  // inline: model loo
   if (!a) a = "";
   if (!b) b = "";
   for (;; ++a, ++b) {
-    const char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-    const char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-    if (ca != cb) return false;
+    const char ca = ToLowerAscii(*a);
+    if (ca != ToLowerAscii(*b)) return false;
     if (ca == 0) return true;
   }
 }
 // Comparison within fixed-size fields: texts end at their NUL or at the field's end.
 PLATAPI bool FieldEqualNoCase(const char* a, size_t aField, const char* b, size_t bField);
-inline char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 PLATAPI void LowerAscii(char16_t* s);
 
 // Conversions for the system's own use (never fail: invalid input becomes U+FFFD / '?').

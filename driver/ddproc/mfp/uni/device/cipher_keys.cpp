@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -278,15 +278,6 @@ std::mutex g_pendingLock;
 std::atomic<bool> g_pending{false};
 HMODULE g_pendingModule = nullptr;
 
-// Performs the put-off load, once; concurrent first askers wait for it.
-void LoadIfPending() {
-  if (!g_pending.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::mutex> g(g_pendingLock);
-  if (!g_pending.load(std::memory_order_relaxed)) return;
-  CipherKeys_LoadForModule(g_pendingModule);
-  g_pending.store(false, std::memory_order_release);
-}
-
 struct FileHandle {
   HANDLE h;
   ~FileHandle() {
@@ -356,7 +347,10 @@ KeyFileStatus ParseCipherKeys(const uint8_t* text, size_t length, CipherKeys* ou
   return status;
 }
 
-KeyFileStatus CipherKeys_LoadFile(LPCWSTR path) {
+namespace {
+
+// The loads themselves; the caller holds g_pendingLock.
+KeyFileStatus LoadFileTables(LPCWSTR path) {
   UnloadTables();
   KeyFileStatus status;
   FileHandle file{CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -392,21 +386,44 @@ KeyFileStatus CipherKeys_LoadFile(LPCWSTR path) {
   return status;
 }
 
-KeyFileStatus CipherKeys_LoadForModule(HMODULE module) {
+KeyFileStatus LoadModuleTables(HMODULE module) {
   if (auto configured = plat::Setting("CIPHER_KEYS"); configured && !configured->empty())
-    return CipherKeys_LoadFile(win::Utf8ToUtf16(*configured).c_str());
+    return LoadFileTables(win::Utf8ToUtf16(*configured).c_str());
   char16_t path[MAX_PATH] = {};
   DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) {
-    UnloadTables();
-    g_lastStatus = {KeyFileError::kNotFound, 0};
+    UnloadTables();  // the status reads "not found"
     return g_lastStatus;
   }
   std::u16string p(path, n);
   size_t slash = p.find_last_of(u"/\\");
   p.erase(slash == std::u16string::npos ? 0 : slash + 1);
   p += u"VLDRPROC.KEYS";
-  return CipherKeys_LoadFile(p.c_str());
+  return LoadFileTables(p.c_str());
+}
+
+// Performs the put-off load, once; concurrent first askers wait for it.
+void LoadIfPending() {
+  if (!g_pending.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> g(g_pendingLock);
+  if (!g_pending.load(std::memory_order_relaxed)) return;
+  LoadModuleTables(g_pendingModule);
+  g_pending.store(false, std::memory_order_release);
+}
+
+}  // namespace
+
+// An explicit load replaces a put-off one.
+KeyFileStatus CipherKeys_LoadFile(LPCWSTR path) {
+  std::lock_guard<std::mutex> g(g_pendingLock);
+  g_pending.store(false, std::memory_order_release);
+  return LoadFileTables(path);
+}
+
+KeyFileStatus CipherKeys_LoadForModule(HMODULE module) {
+  std::lock_guard<std::mutex> g(g_pendingLock);
+  g_pending.store(false, std::memory_order_release);
+  return LoadModuleTables(module);
 }
 
 void CipherKeys_LoadForModuleOnFirstUse(HMODULE module) {

@@ -410,13 +410,15 @@ void Mdl_FinishFeatureSettings(ModelInfo& m) {
   if (m.FixUserNamePasswordTargetAuth == 0) m.FixUserNamePassword = 0;
 }
 
-void Mdl_ReadFeatureSettings(VpdFile* file, ModelInfo& m) {
+void Mdl_ReadFeatureSettings(VpdFile* file, ModelInfo& m,
+                             const std::function<void(const char* key, const char* value)>& otherKey) {
   // The reader's two passes over the two halves of the key table come to one: every default is
   // written first, then each entry in file order meets the whole table, so that rules reading
   // other fields see exactly the values read before them.
   Mdl_WriteFeatureDefaults(m);
-  Mdl_ForEachSetting(file, "FeatureSetting",
-                     [&](const char* key, const char* value) { Mdl_ApplyFeatureSetting(m, key, value); });
+  Mdl_ForEachSetting(file, "FeatureSetting", [&](const char* key, const char* value) {
+    if (!Mdl_ApplyFeatureSetting(m, key, value) && otherKey) otherKey(key, value);
+  });
   Mdl_FinishFeatureSettings(m);
 }
 

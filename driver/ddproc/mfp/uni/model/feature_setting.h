@@ -26,8 +26,11 @@ bool Mdl_ApplyFeatureSetting(ModelInfo& model, const char* key, const char* valu
 void Mdl_FinishFeatureSettings(ModelInfo& model);
 
 // Defaults, then the section's entries in file order, then the clean-up. A null file or a missing
-// section leaves the defaults.
-void Mdl_ReadFeatureSettings(VpdFile* file, ModelInfo& model);
+// section leaves the defaults. An entry whose key the switch table does not know goes to
+// `otherKey` when one is given (the ModelInfo builder reads the tab permissions of the same
+// section with it, so the section is walked once).
+void Mdl_ReadFeatureSettings(VpdFile* file, ModelInfo& model,
+                             const std::function<void(const char* key, const char* value)>& otherKey = nullptr);
 
 // Calls `apply` with the terminated key and value of every 64-byte entry of a keyed section, in
 // file order; an entry count that the file cannot hold is cut to what it holds.

@@ -5,6 +5,8 @@
 // insertion nor a look-up allocates per name or makes a folded copy of the name looked up.
 #pragma once
 
+#include <win/text.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -70,14 +72,7 @@ class FoldedNameTable {
     T value{};
   };
 
-  // The folding by table: one load per byte in the loops below.
-  static constexpr struct FoldTable {
-    char of[256];
-    constexpr FoldTable() : of() {
-      for (int c = 0; c < 256; ++c) of[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-  } kFold{};
-  static char Fold(char c) { return kFold.of[static_cast<unsigned char>(c)]; }
+  static char Fold(char c) { return win::ToLowerAscii(c); }
 
   // Four bytes at once: loaded as a little-endian word, and folded by adding to the low seven bits
   // of each byte so that bit 7 tells ">= 'A'" and "> 'Z'" apart (no carry crosses a byte), then

@@ -83,15 +83,10 @@ SECTION(SelectColor); SECTION(SelectColor2); SECTION(CustomMediaType); SECTION(E
 #undef SECTION
 
 // "FeatureSetting" holds the switches and the tab permissions, whose keys, fields and rules are
-// apart: one walk of the section applies each entry to the one it belongs to, with the switches'
-// defaults first and their clean-up last, as Mdl_ReadFeatureSettings and Mdl_ReadMyTabSettings
-// one after the other.
+// apart: one walk of the section gives each entry to the one it belongs to, with the result of
+// Mdl_ReadFeatureSettings and Mdl_ReadMyTabSettings one after the other.
 void FeatureSettings(VpdFile* f, ModelInfo& m) {
-  Mdl_WriteFeatureDefaults(m);
-  Mdl_ForEachSetting(f, "FeatureSetting", [&](const char* key, const char* value) {
-    if (!Mdl_ApplyFeatureSetting(m, key, value)) Mdl_ApplyMyTabSetting(m, key, value);
-  });
-  Mdl_FinishFeatureSettings(m);
+  Mdl_ReadFeatureSettings(f, m, [&](const char* key, const char* value) { Mdl_ApplyMyTabSetting(m, key, value); });
 }
 void AllInTray(VpdFile* f, ModelInfo&) { Mdl_ReadAllInTray(f); }
 void TabTextPosition(VpdFile* f, ModelInfo& m) {

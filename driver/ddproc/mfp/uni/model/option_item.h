@@ -8,6 +8,7 @@
 // byte offset, and nowhere else. A list ends with an item whose key is empty.
 #pragma once
 
+#include <win/text.h>
 #include <win/types.h>
 
 #include <bit>
@@ -95,9 +96,8 @@ inline bool Opt_FieldEqualsNoCase(const char* text, size_t field, std::string_vi
   // one family share their beginnings ("InTray1", "InTray2"), so the characters are compared from
   // the end.
   if (other.size() > field || (other.size() < field && text[other.size()] != 0)) return false;
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   for (size_t i = other.size(); i-- > 0;)
-    if (fold(text[i]) != fold(other[i])) return false;
+    if (win::ToLowerAscii(text[i]) != win::ToLowerAscii(other[i])) return false;
   return true;
 }
 // Whole-string, ASCII case-insensitive comparison of the item's key with a text, bounded by the

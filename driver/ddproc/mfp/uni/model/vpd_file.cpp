@@ -109,8 +109,9 @@ void CopyShort(void* dest, const void* src, size_t n) {
 
 // A UTF-16 text read in place from the image, with the rules of a zero-filled read: units past
 // the end of the file read as 0, and a last unit cut by the end keeps its low byte. The text is
-// measured first (a refused text leaves the destination untouched), then copied straight over.
-BOOL ReadImageWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capacity, VpdTextFit fit) {
+// measured first (a refused text leaves the destination untouched), then copied straight over as
+// little-endian units to `dest`, a byte address that need not be aligned.
+BOOL ReadImageWideText(VpdFile* file, DWORD offset, BYTE* dest, size_t capacity, VpdTextFit fit) {
   const size_t remain = ImageRemain(file, offset, 2 * kVpdMaxText);
   const BYTE* at = ImageBytes(file) + (remain ? offset : 0);
   const size_t whole = remain / 2;  // units the image holds entirely
@@ -129,9 +130,12 @@ BOOL ReadImageWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capac
     length = capacity - 1;
   }
   const size_t copied = length < whole ? length : whole;
-  CopyShort(dest, at, copied * sizeof(char16_t));
-  if (length > copied) dest[copied] = at[2 * whole];  // the cut last unit
-  dest[length] = 0;
+  CopyShort(dest, at, 2 * copied);
+  if (length > copied) {  // the cut last unit
+    dest[2 * copied] = at[2 * whole];
+    dest[2 * copied + 1] = 0;
+  }
+  dest[2 * length] = dest[2 * length + 1] = 0;
   return TRUE;
 }
 
@@ -147,16 +151,17 @@ namespace {
 // Builds the index of an image's directory: one walk, the first entry of each name kept.
 void IndexDirectory(VpdFile* file) {
   auto index = std::make_unique<VpdDirectoryIndex>();
-  // Room for as many entries as the directory's span holds (a bound from the file, capped).
   DWORD header[2];
-  if (ReadWhole(file, 0, &header) && header[1] > kVpdFirstEntry)
+  const bool headed = ReadWhole(file, 0, &header);
+  // Room for as many entries as the directory's span holds (a bound from the file, capped).
+  if (headed && header[1] > kVpdFirstEntry)
     index->offsets.Reserve(std::min<size_t>((header[1] - kVpdFirstEntry) / sizeof(VpdSectionEntry), 1024));
   WalkDirectory(file, [&](const VpdSectionEntry& entry, DWORD offset) {
     index->offsets.Insert(std::string_view(entry.name, win::StrLenBounded(entry.name, sizeof entry.name)), offset);
     return false;
   });
   // The walk's own answer for an entry at or past the directory's end is 0.
-  if (ReadWhole(file, 0, &header))
+  if (headed)
     index->offsets.ForEachValue([&](DWORD& offset) {
       if (offset >= header[1]) offset = 0;
     });
@@ -317,7 +322,7 @@ BOOL Vpd_ReadText(VpdFile* file, DWORD offset, char* dest, size_t capacity, VpdT
 
 BOOL Vpd_ReadWideText(VpdFile* file, DWORD offset, char16_t* dest, size_t capacity, VpdTextFit fit) {
   if (!file || !dest || capacity == 0) return FALSE;
-  if (file->image) return ReadImageWideText(file, offset, dest, capacity, fit);
+  if (file->image) return ReadImageWideText(file, offset, reinterpret_cast<BYTE*>(dest), capacity, fit);
   char16_t buffer[kVpdMaxText];
   if (ReadZeroFilled(file, buffer, sizeof buffer, offset) < 0) return FALSE;
   size_t length = win::StrLenBounded(buffer, kVpdMaxText);
@@ -405,13 +410,7 @@ void Vpd_ParseTwoNumbers(const char* text, WORD* first, WORD* second) {
 bool Vpd_OpenSectionHeader(VpdFile* file, const char* name, VpdSectionHeader* header) {
   const DWORD at = Vpd_FindSection(file, name);
   if (at == 0 || !header) return false;
-  // A header the image holds whole is taken from it; any other goes through the reader.
-  const DWORD headerAt = at + kVpdEntrySize;
-  if (file->image && ImageRemain(file, headerAt, sizeof *header) == sizeof *header) {
-    std::memcpy(header, ImageBytes(file) + headerAt, sizeof *header);
-    return true;
-  }
-  return Vpd_ReadSectionHeader(file, headerAt, header) != FALSE;
+  return Vpd_ReadSectionHeader(file, at + kVpdEntrySize, header) != FALSE;
 }
 
 // --- Reads in place ------------------------------------------------------------------------------
@@ -446,21 +445,5 @@ BOOL Vpd_ReadWideTextToField(VpdFile* file, DWORD offset, BYTE* field, size_t ca
     std::memcpy(field, text, (win::StrLenBounded(text, kVpdMaxText) + 1) * sizeof(char16_t));
     return TRUE;
   }
-  // Unit i lies in the image when its low byte does; a high byte past the end of the file reads 0.
-  const size_t remain = ImageRemain(file, offset, 2 * kVpdMaxText);
-  if (remain == 0) return FALSE;
-  const BYTE* at = ImageBytes(file) + offset;
-  const size_t whole = remain / 2, limit = whole < kVpdMaxText ? whole : kVpdMaxText;
-  size_t length = 0;
-  for (char16_t unit = 0; length < limit; ++length) {
-    std::memcpy(&unit, at + 2 * length, sizeof unit);
-    if (unit == 0) break;
-  }
-  if (length == whole && length < kVpdMaxText && remain % 2 && at[2 * length]) ++length;  // the cut unit
-  if (length == 0 || length == kVpdMaxText) return FALSE;
-  if (length >= capacity) length = capacity - 1;
-  const size_t bytes = 2 * length, fromImage = bytes < remain ? bytes : remain;
-  CopyShort(field, at, fromImage);
-  for (size_t i = fromImage; i < bytes + sizeof(char16_t); ++i) field[i] = 0;  // at most 3 bytes
-  return TRUE;
+  return ReadImageWideText(file, offset, field, capacity, VpdTextFit::Cut);
 }

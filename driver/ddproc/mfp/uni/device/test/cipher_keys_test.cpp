@@ -228,6 +228,12 @@ TEST_F(CipherKeyLoading, AttachReadsTheFileOnFirstUseOnce) {
   device::CipherKeys_LoadForModuleOnFirstUse(nullptr);
   device::CipherKeys_Unload();  // detach before any use
   EXPECT_EQ(device::CipherKeys_Get(), nullptr);
+  std::filesystem::remove(path);
+
+  // An explicit load replaces a put-off one (which would now find no file).
+  device::CipherKeys_LoadForModuleOnFirstUse(nullptr);
+  ASSERT_EQ(device::CipherKeys_LoadFile(win::Utf8ToUtf16(VLDR_TEST_KEYS).c_str()).error, KeyFileError::kNone);
+  EXPECT_NE(device::CipherKeys_Get(), nullptr);
   std::filesystem::remove_all(folder);
 }
 
