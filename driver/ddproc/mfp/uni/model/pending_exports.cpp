@@ -36,11 +36,6 @@ VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(void*, void*, void*, void*, v
 VLDR_EXPORT LONG WINAPI DDProc_EntryPaperNameStatus(void*, void*, void*, void*, void*, void*, void*, void*) {
   return 0;
 }
-VLDR_EXPORT LONG WINAPI DDProc_IsEnableBdcLib() { return 0; }
-VLDR_EXPORT void* WINAPI DDProc_GetDevTesseraConf(void*, void*, void*) { return nullptr; }
-VLDR_EXPORT void* WINAPI DDProc_GetDevAuthCapability(void*, void*) { return nullptr; }
-VLDR_EXPORT void* WINAPI DDProc_GetDevEncryptionSetting(void*, void*) { return nullptr; }
-VLDR_EXPORT LONG WINAPI DDProc_SendWOL(void*, void*, void*) { return 0; }
 
 // Print start, printer events, property sheets and wake on call.
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetAuthCapability(void*, void*, void*, void*, void*, void*, void*) { return 0; }
