@@ -12,6 +12,7 @@
 #include "call_script.h"
 #include "record_writer.h"
 #include "scenario.h"
+#include "standin_call.h"
 
 #include <win/module.h>
 #include <win/sync.h>
@@ -19,8 +20,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <mutex>
 
 namespace {
 
@@ -99,87 +98,18 @@ constexpr RecordLayout kEncryptionRecord{"bdc.encryption", 8, kEncryption};
 
 constexpr int32_t kNoAnswer = -1;
 
-std::mutex g_countsMutex;
-std::map<std::string, uint32_t> g_calls;  // calls of each entry point since the library was loaded
+using Call = printer::StandInCall;
 
-uint32_t NextCall(const char* entry) {
-  std::lock_guard<std::mutex> hold(g_countsMutex);
-  return ++g_calls[entry];
+// The reply word: logged as it came in, then the scenario's value (else one told apart per call).
+void Reply(Call& call, DWORD* reply) {
+  if (!reply) {
+    call.log().Add("reply.in", "null");
+    return;
+  }
+  call.log().Add("reply.in", *reply);
+  *reply = call.script().reply.value_or(0x1000u + call.n());
+  call.log().Add("reply.out", *reply);
 }
-
-// One call: its number, the scenario and script it answers from, and its log line. A scenario
-// that cannot be read makes the call answer kNoAnswer and says why on the log and stderr.
-class Call {
- public:
-  explicit Call(const char* entry) : entry_(entry), n_(NextCall(entry)), line_(kLibrary, std::string("call ") + entry) {
-    line_.Add("n", n_);
-    std::string error;
-    scenario_ = printer::CurrentScenario(&error);
-    if (scenario_ && !printer::ScriptFor(*scenario_, entry_, n_, &script_, &error)) scenario_.reset();
-    if (!scenario_) Fail(error);
-  }
-  Call(const Call&) = delete;
-  Call& operator=(const Call&) = delete;
-
-  bool ok() const { return scenario_.has_value(); }
-  const printer::CallScript& script() const { return script_; }
-  printer::LogLine& log() { return line_; }
-
-  // The result the script gives, else `fallback`.
-  int32_t Result(int32_t fallback) const { return script_.result.value_or(fallback); }
-
-  void Fail(const std::string& error) {
-    std::fprintf(stderr, "%s: %s\n", kLibrary, error.c_str());
-    line_.AddText("error", error.c_str(), error.size());
-    scenario_.reset();
-  }
-
-  // The first row of a fixed record's section laid into `out`; false when the section is missing
-  // (the device does not answer) or the row does not fit.
-  bool FillFixed(const RecordLayout& layout, void* out) {
-    const printer::Section* section = scenario_ ? scenario_->Find(layout.section) : nullptr;
-    if (!section || section->rows.empty()) return false;
-    return FillRecord(layout, section->rows[0], static_cast<uint8_t*>(out));
-  }
-
-  bool FillRecord(const RecordLayout& layout, const printer::Row& row, uint8_t* out) {
-    std::string error;
-    if (printer::WriteRecord(layout, *scenario_, row, out, &error)) return true;
-    Fail(error);
-    return false;
-  }
-
-  const printer::Section* Section(const RecordLayout& layout) const {
-    return scenario_ ? scenario_->Find(layout.section) : nullptr;
-  }
-
-  // The reply word: logged as it came in, then the scenario's value (else one told apart per call).
-  void Reply(DWORD* reply) {
-    if (!reply) {
-      line_.Add("reply.in", "null");
-      return;
-    }
-    line_.Add("reply.in", *reply);
-    *reply = script_.reply.value_or(0x1000u + n_);
-    line_.Add("reply.out", *reply);
-  }
-
-  // Writes the log line (and ends the process when the script says so at this call).
-  int32_t Finish(int32_t result) {
-    line_.Add("result", result);
-    if (script_.exitCode) line_.Add("exit", *script_.exitCode);
-    line_.Write();
-    printer::RunDelayAndExit(script_);
-    return result;
-  }
-
- private:
-  std::string entry_;
-  uint32_t n_;
-  printer::LogLine line_;
-  std::optional<printer::Scenario> scenario_;
-  printer::CallScript script_;
-};
 
 // What the driver put into the request block: the fields it fills and whether anything else in
 // it is non-zero.
@@ -210,10 +140,8 @@ void LogRequest(printer::LogLine& line, const void* block) {
 // A query of one fixed record (`req` null for the calls that take no request block).
 int32_t FixedQuery(Call& call, const RecordLayout& layout, const void* req, DWORD* reply, void* out) {
   if (req) LogRequest(call.log(), req);
-  call.Reply(reply);
-  if (!call.ok() || !out) return call.Finish(kNoAnswer);
-  std::memset(out, 0, layout.size);
-  if (!call.FillFixed(layout, out)) return call.Finish(kNoAnswer);
+  Reply(call, reply);
+  if (!call.ok() || !call.FillFixed(layout, out)) return call.Finish(kNoAnswer);
   return call.Finish(call.Result(0));
 }
 
@@ -221,8 +149,8 @@ int32_t FixedQuery(Call& call, const RecordLayout& layout, const void* req, DWOR
 // as many records as the count going in allows and reports how many the device has now.
 int32_t ListQuery(Call& call, const RecordLayout& layout, const void* req, DWORD* count, DWORD* reply, void* buffer) {
   LogRequest(call.log(), req);
-  call.Reply(reply);
-  const printer::Section* section = call.Section(layout);
+  Reply(call, reply);
+  const printer::Section* section = call.SectionOf(layout);
   if (!call.ok() || !count || !section) return call.Finish(kNoAnswer);
   const uint32_t rows = static_cast<uint32_t>(section->rows.size());
   call.log().Add("count.in", *count).Add("buffer", buffer ? 1 : 0);
@@ -243,18 +171,18 @@ int32_t ListQuery(Call& call, const RecordLayout& layout, const void* req, DWORD
 }
 
 int32_t Fixed(const char* entry, const RecordLayout& layout, const void* req, DWORD* reply, void* out) {
-  Call call(entry);
+  Call call(kLibrary, entry);
   return FixedQuery(call, layout, req, reply, out);
 }
 
 int32_t List(const char* entry, const RecordLayout& layout, const void* req, DWORD* count, DWORD* reply, void* buffer) {
-  Call call(entry);
+  Call call(kLibrary, entry);
   return ListQuery(call, layout, req, count, reply, buffer);
 }
 
 // An entry point the driver must find but never calls.
 int32_t Unused(const char* entry) {
-  Call call(entry);
+  Call call(kLibrary, entry);
   call.log().Add("unused", 1);
   return call.Finish(kNoAnswer);
 }
@@ -276,13 +204,13 @@ VLDR_EXPORT LONG WINAPI BdcGetLibVersion(DWORD* reply, void* out) {
 }
 
 VLDR_EXPORT LONG WINAPI BdcGetDevCommInfoEx(const char* address, const char* community, DWORD* reply, void* out) {
-  Call call("BdcGetDevCommInfoEx");
+  Call call(kLibrary, "BdcGetDevCommInfoEx");
   call.log().AddText("address", address, 256).AddText("community", community, 256);
   return FixedQuery(call, kCommRecord, nullptr, reply, out);
 }
 
 VLDR_EXPORT LONG WINAPI BdcGetDevNameEx2(const void* req, DWORD kind, DWORD* reply, void* out) {
-  Call call("BdcGetDevNameEx2");
+  Call call(kLibrary, "BdcGetDevNameEx2");
   call.log().Add("kind", kind);
   return FixedQuery(call, kNameRecord, req, reply, out);
 }
@@ -298,7 +226,7 @@ VLDR_EXPORT LONG WINAPI BdcGetDevOptionInfo2(const void* req, DWORD* count, DWOR
 }
 VLDR_EXPORT LONG WINAPI BdcGetDevInputTrayInfoEx2(const void* req, DWORD* count, DWORD kind, DWORD* reply,
                                                    void* buffer) {
-  Call call("BdcGetDevInputTrayInfoEx2");
+  Call call(kLibrary, "BdcGetDevInputTrayInfoEx2");
   call.log().Add("kind", kind);
   return ListQuery(call, kInputTrayRecord, req, count, reply, buffer);
 }
@@ -323,7 +251,7 @@ VLDR_EXPORT LONG WINAPI BdcGetDevMediaPathInfo2(const void* req, DWORD* reply, v
 }
 
 VLDR_EXPORT LONG WINAPI BdcGetDevTesseraConf(const void* req, DWORD argument, DWORD* reply, void* out) {
-  Call call("BdcGetDevTesseraConf");
+  Call call(kLibrary, "BdcGetDevTesseraConf");
   call.log().Add("arg", argument);
   return FixedQuery(call, kTesseraRecord, req, reply, out);
 }
@@ -337,7 +265,7 @@ VLDR_EXPORT LONG WINAPI BdcGetDevEncryptionSetting(const void* req, DWORD* reply
 }
 
 VLDR_EXPORT LONG WINAPI BdcSendWOL(const char* wakeRequest) {
-  Call call("BdcSendWOL");
+  Call call(kLibrary, "BdcSendWOL");
   call.log().AddText("request", wakeRequest, 64);
   if (!call.ok()) return call.Finish(kNoAnswer);
   return call.Finish(call.Result(0));
@@ -368,10 +296,6 @@ VLDR_UNUSED_ENTRY(BdcEndNotifyJobCompletion)
 #undef VLDR_UNUSED_ENTRY
 
 // Test control (never called by the driver): how often an entry point was called since load.
-VLDR_EXPORT DWORD WINAPI TestCtl_BdcCallCount(const char* entry) {
-  std::lock_guard<std::mutex> hold(g_countsMutex);
-  auto it = g_calls.find(entry ? entry : "");
-  return it == g_calls.end() ? 0 : it->second;
-}
+VLDR_EXPORT DWORD WINAPI TestCtl_BdcCallCount(const char* entry) { return printer::CallCount(entry); }
 
 }  // extern "C"

@@ -1,15 +1,6 @@
-// Start-up and shut-down steps of the device services that VLDRPROC's attach and detach call:
-// binding the SNMP manager, the process-wide lock around every call into the device-API library
-// VLDRNETC, and that library's binding.
+// Start-up and shut-down steps of the device services that VLDRPROC's attach and detach call and
+// that this build does not hold yet: binding the SNMP manager.
 #pragma once
-
-#include <win/sync.h>
 
 void Snmp_BindApi();
 void Snmp_UnbindApi();
-void Tsra_InitLock();
-void Tsra_DeleteLock();
-void Tsra_LoadLibrary();
-void Tsra_UnloadLibrary();
-// The process-wide lock (valid between Tsra_InitLock and Tsra_DeleteLock).
-CRITICAL_SECTION* Tsra_GetLock();

@@ -11,6 +11,7 @@
 #include "model_data_loader.h"
 #include "module_handles.h"
 #include "sibling_path.h"
+#include "tessera/tessera_binding.h"
 #include "vendor_name.h"
 
 #include <win/module.h>

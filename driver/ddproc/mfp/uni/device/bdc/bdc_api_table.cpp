@@ -2,6 +2,8 @@
 // slots; a single missing name releases the library, so the table is bound whole or not at all.
 #include "bdc/bdc_api_table.h"
 
+#include "entry_points.h"
+
 #include <win/module.h>
 #include <win/text.h>
 
@@ -9,13 +11,8 @@
 
 namespace {
 
-struct EntryName {
-  const char* name;
-  size_t offset;
-};
-
 #define VLDR_BDC_ENTRY(name, member) {#name, offsetof(BdcApiTable, member)}
-constexpr EntryName kEntries[kBdcEntryPointCount] = {
+constexpr EntryPointName kEntries[kBdcEntryPointCount] = {
     VLDR_BDC_ENTRY(BdcGetLibVersion, getLibVersion),
     VLDR_BDC_ENTRY(BdcGetDevIpAddress, getDevIpAddress),
     VLDR_BDC_ENTRY(BdcGetDevCommInfo, getDevCommInfo),
@@ -64,17 +61,10 @@ DWORD Bdc_LoadLibrary(BdcApiTable* table, LPCWSTR path) {
   if (!path || !win::StrCopy(bounded, MAX_PATH, path)) return 0;  // a cut path names another file
   table->module = LoadLibraryW(bounded);
   if (!table->module) return 0;
-  auto* words = reinterpret_cast<unsigned char*>(table);
-  for (const EntryName& entry : kEntries) {
-    FARPROC proc = GetProcAddress(table->module, entry.name);
-    if (!proc) {
-      Bdc_UnloadLibrary(table);
-      std::memset(table, 0, sizeof *table);
-      return 0;
-    }
-    std::memcpy(words + entry.offset, &proc, sizeof proc);
-  }
-  return 1;
+  if (Dev_BindEntryPoints(table->module, table, kEntries)) return 1;
+  Bdc_UnloadLibrary(table);
+  std::memset(table, 0, sizeof *table);
+  return 0;
 }
 
 void Bdc_UnloadLibrary(BdcApiTable* table) {

@@ -30,6 +30,12 @@ row version=5 enabled=1 secure=1 port=50443 level=2
 row place=4 account=2 public=1 count=0
 [bdc.encryption]
 row kind=2 cipher=1
+[tessera.config]
+row port=50443 secure=1 refused=0 settings=1,2,3 settings2=9,8
+[tessera.auth]
+row place=DeviceAndServer account=Password public=0
+[tessera.encryption]
+row kind=UserDefined key=k1
 )";
 
 StandInFolder::StandInFolder(const char* library)
@@ -38,6 +44,10 @@ StandInFolder::StandInFolder(const char* library)
       system_("SYSTEM_DIR", (BinDir() / "system").string()) {
   if (library && *library) fs::copy_file(BinDir() / library, folder_.path() / "VLDRBDCL.DLL");
   Scenario(kPrinter);
+}
+
+void StandInFolder::Copy(const char* built, const char* as) const {
+  fs::copy_file(BinDir() / built, folder_.path() / as);
 }
 
 void StandInFolder::Scenario(const std::string& text) const {

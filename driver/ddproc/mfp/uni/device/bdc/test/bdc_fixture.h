@@ -22,6 +22,8 @@ class StandInFolder {
   // `library`: the file of the build copied in as VLDRBDCL.DLL (none when empty).
   explicit StandInFolder(const char* library = "VLDRBDCL.DLL");
 
+  // Copies a module of the build into the folder under the name `as`.
+  void Copy(const char* built, const char* as) const;
   // Writes the scenario the stand-in answers from.
   void Scenario(const std::string& text) const;
   std::vector<printer::LoggedEvent> Log() const;
