@@ -138,3 +138,26 @@ TEST(BdcConversation, FailedAllocationsFreeEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample printer of the main job answers every query the conversation makes.
+TEST(BdcConversation, SamplePrinterAnswersEveryQuery) {
+  StandInFolder folder;
+  plat::testing::ScopedSetting sample("PRINTER", std::string(VLDR_TEST_SOURCE_DIR) + "/samples/printer/TX-63.printer");
+  BdcSession* s = Bdc_OpenSession("127.0.0.1", nullptr, "public", folder.folder().c_str(), u"VLDRBDCL.DLL");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Bdc_QueryCommInfo(s, "127.0.0.1", "public", nullptr), 1u);
+  for (auto query : {Bdc_QueryLibVersion, Bdc_QueryName, Bdc_QueryFirmwareVersion, Bdc_QueryMemoryCapacity,
+                     Bdc_QueryOptionInfo, Bdc_QueryInputTrayInfo, Bdc_QueryEntryPaperName, Bdc_QueryOutputTrayInfo,
+                     Bdc_QueryMediaPathInfo, Bdc_QueryFinisherInfo, Bdc_QueryRenewalInfo, Bdc_QueryNetGeneralInfo,
+                     Bdc_QueryAuthCapability, Bdc_QueryEncryptionSetting})
+    EXPECT_EQ(query(s), 1u);
+  EXPECT_EQ(Bdc_QueryTesseraConf(s, 0), 1u);
+  EXPECT_EQ(s->renewal.count, 6u);
+  EXPECT_EQ(s->paperNames.count, 2u);
+  Bdc_CloseSession(s);
+  for (auto& e : folder.Log()) EXPECT_EQ(e.Find("error"), nullptr) << e.entry;
+}
+
+}  // namespace
