@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -23,10 +24,12 @@ struct ReportRun {
   std::string output;
 };
 
-ReportRun Report(const fs::path& folder, const fs::path& scratch) {
+const std::string kSamplePrinter = std::string(VLDR_TEST_SOURCE_DIR) + "/samples/printer/TX-63.printer";
+
+ReportRun Report(const fs::path& folder, const fs::path& scratch, const std::string& printer = kSamplePrinter) {
   const fs::path log = scratch / "calls.log";
-  std::string command = "VLDR_SYSTEM_DIR='" + (BinDir() / "system").string() + "' VLDR_PRINTER='" +
-                        std::string(VLDR_TEST_SOURCE_DIR) + "/samples/printer/TX-63.printer' VLDR_SIBLING_LOG='" +
+  std::string command = "VLDR_SYSTEM_DIR='" + (BinDir() / "system").string() + "' VLDR_PRINTER='" + printer +
+                        "' VLDR_SIBLING_LOG='" +
                         log.string() + "' '" + (BinDir() / "vldrinspect").string() + "' '" + folder.string() +
                         "' --bdc 127.0.0.1 > '" + (scratch / "out.txt").string() + "' 2>&1";
   ReportRun r{std::system(command.c_str()), {}};
@@ -55,6 +58,25 @@ TEST(BdcReport, WithoutTheLibraryNothingAnswers) {
   EXPECT_NE(r.status, 0);
   for (const char* line : {"DDProc_IsEnableBdcLib: 0", "Tessera configuration: no answer", "wake-up request to 0080A1B2C3D4: 0"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
+// The scenario can end the process at a given call, after that call is logged.
+TEST(BdcReport, ScriptEndsTheProcessAtItsCall) {
+  Scratch scratch;
+  const fs::path printer = scratch / "ending.printer";
+  {
+    std::ifstream sample(kSamplePrinter);
+    std::ofstream out(printer);
+    out << sample.rdbuf() << "row call=BdcGetDevAuthCapability exit=7\n";
+  }
+  ReportRun r = Report(BinDir(), scratch.path(), printer.string());
+  ASSERT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(WEXITSTATUS(r.status), 7);
+  std::stringstream log;
+  log << std::ifstream(scratch / "calls.log").rdbuf();
+  EXPECT_NE(log.str().find("call BdcGetDevAuthCapability n=1"), std::string::npos);
+  EXPECT_NE(log.str().find("exit=7"), std::string::npos);
+  EXPECT_EQ(log.str().find("BdcGetDevEncryptionSetting"), std::string::npos) << "nothing runs after it";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "bdc_fixture.h"
 
 #include <win/memory.h>
+#include <win/module.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ TEST(BdcConversation, RequestBlockAndReplyWord) {
                                 {"req.other", "0"}, {"reply.in", "1"}})
     EXPECT_EQ(Value(seen, name), expected) << name;
   EXPECT_EQ(std::to_string(s->reply), Value(seen, "reply.out"));
+  auto callCount = win::GetProc<DWORD(WINAPI*)(const char*)>(s->table->module, "TestCtl_BdcCallCount");
+  ASSERT_NE(callCount, nullptr);
+  EXPECT_EQ(callCount("BdcGetDevNameEx2"), 1u);
+  EXPECT_EQ(callCount("BdcGetDevFinisherInfo2"), 0u);
   // The OID arcs of the name record, under the enterprise number.
   WORD arcs[14];
   std::memcpy(arcs, s->name + kBdcNameOidOffset, sizeof arcs);
