@@ -44,6 +44,9 @@ constexpr FieldLayout kEncryption[] = {{"kind", 0, FieldKind::kText, 32}, {"key"
 constexpr RecordLayout kConfigRecord{"tessera.config", 344, kConfig};
 constexpr RecordLayout kAuthRecord{"tessera.auth", 808, kAuth};
 constexpr RecordLayout kEncryptionRecord{"tessera.encryption", 64, kEncryption};
+// Room for the largest of them.
+constexpr uint32_t kLargestRecord = 808;
+static_assert(kConfigRecord.size <= kLargestRecord && kEncryptionRecord.size <= kLargestRecord);
 
 // The login request as this library reads it.
 namespace login {
@@ -61,7 +64,6 @@ constexpr uint32_t kText = 272;
 constexpr uint32_t kFileRequestWords = 3;
 
 constexpr int32_t kFailure = 2;   // a failure without detail
-constexpr int32_t kDetailed = 4;  // a failure whose text the error detail gives
 constexpr int32_t kOverlap = 3;   // refused: another call was running
 
 std::mutex g_detailMutex;
@@ -103,7 +105,7 @@ int32_t Fixed(const char* entry, const RecordLayout& layout, DWORD handle, void*
   Call call(kLibrary, entry);
   Running running(call, entry);
   call.log().Add("handle", handle).Add("bytes", bytes);
-  uint8_t record[808] = {};
+  uint8_t record[kLargestRecord] = {};
   if (!call.ok() || !out || !call.FillFixed(layout, record)) return running.Finish(kFailure);
   std::memcpy(out, record, bytes < layout.size ? bytes : layout.size);
   return running.Finish(call.Result(0));

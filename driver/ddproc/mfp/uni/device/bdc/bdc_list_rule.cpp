@@ -26,7 +26,7 @@ enum class FillRule {
 // reported as a failure.
 enum class Renewal { kNo, kYes };
 
-using ListCall = LONG (*)(const BdcSession*, DWORD* count, DWORD* reply, void* buffer);
+using ListCall = LONG (*)(BdcSession*, DWORD* count, DWORD* reply, void* buffer);
 
 struct ListQuery {
   ListCall call;
@@ -37,13 +37,13 @@ struct ListQuery {
 };
 
 template <auto Slot>
-LONG ListEntry(const BdcSession* s, DWORD* count, DWORD* reply, void* buffer) {
-  return Bdc_Call<Slot>(s->table, const_cast<void*>(static_cast<const void*>(&s->request)), count, reply, buffer);
+LONG ListEntry(BdcSession* s, DWORD* count, DWORD* reply, void* buffer) {
+  return Bdc_Call<Slot>(s->table, static_cast<void*>(&s->request), count, reply, buffer);
 }
 
-LONG InputTrayEntry(const BdcSession* s, DWORD* count, DWORD* reply, void* buffer) {
-  return Bdc_Call<&BdcApiTable::getDevInputTrayInfoEx2>(s->table, const_cast<void*>(static_cast<const void*>(&s->request)),
-                                                         count, kBdcQueryKind, reply, buffer);
+LONG InputTrayEntry(BdcSession* s, DWORD* count, DWORD* reply, void* buffer) {
+  return Bdc_Call<&BdcApiTable::getDevInputTrayInfoEx2>(s->table, static_cast<void*>(&s->request), count,
+                                                         kBdcQueryKind, reply, buffer);
 }
 
 enum Query { kFirmware, kMemory, kOptions, kInputTrays, kPaperNames, kOutputTrays, kFinishers, kRenewal, kNetwork };

@@ -32,6 +32,7 @@ TsraSession* OpenSession() {
 
 TEST(TesseraSession, ConnectResults) {
   const struct {
+    bool refused;
     const char* script;
     DWORD connected;
     DWORD result;
@@ -39,17 +40,17 @@ TEST(TesseraSession, ConnectResults) {
     WORD port;
     BYTE secure;
   } cases[] = {
-      {"", 1, 0, "", 50443, 1},
-      {"[tessera.config]\nrow port=443 secure=1 refused=1\n", 0, 0, "", 443, 1},
-      {"[script]\nrow call=TSRAConfigurationCheck result=4 detail=\"Device busy\"\n", 0, 4, "Device busy", 50001, 0},
-      {"[script]\nrow call=TSRAConfigurationCheck result=2 detail=\"unused\"\n", 0, 2, "", 50001, 0},
+      {false, "", 1, 0, "", 50443, 1},
+      {true, "", 0, 0, "", 50443, 1},
+      {false, "row call=TSRAConfigurationCheck result=4 detail=\"Device busy\"\n", 0, 4, "Device busy", 50001, 0},
+      {false, "row call=TSRAConfigurationCheck result=2 detail=\"unused\"\n", 0, 2, "", 50001, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     TesseraHost host;
-    // A later section of the same name does not replace the first: a refusing device gets its own file.
-    host.folder().Scenario(std::string(c.script).find("[tessera.config]") == 0 ? c.script
-                                                                              : std::string(bdctest::kPrinter) + c.script);
+    std::string printer = bdctest::kPrinter;
+    if (c.refused) printer.replace(printer.find("refused=0"), 9, "refused=1");
+    host.folder().Scenario(printer + "[script]\n" + c.script);
     TsraSession* s = Tsra_CreateSession();
     ASSERT_NE(s, nullptr);
     s->apiVersion = 5.21;
