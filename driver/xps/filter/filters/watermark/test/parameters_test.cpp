@@ -2,6 +2,8 @@
 // area in both orientations, the page-side limit and the cache key.
 #include "watermark_parameters.h"
 
+#include "letter_paper.h"
+
 #include <win/error.h>
 #include <win/text.h>
 
@@ -14,18 +16,8 @@ namespace {
 
 using xpsfw::ComBstr;
 
-// US Letter at 600 dots per inch (816 x 1056 in 1/96 inch) with margins of 100 and 200 dots.
-xpsfw::PaperInfoPair Letter() {
-  xpsfw::PaperInfoPair pair;
-  xpsfw::PaperInfo& p = pair.input;
-  p.widthDots = 5100;
-  p.heightDots = 6600;
-  p.printableWidthDots = 4900;
-  p.printableHeightDots = 6200;
-  p.marginXDots = 100;
-  p.marginYDots = 200;
-  return pair;
-}
+// Letter with a top margin of 200 dots: printable area (16, 32) to (800, 1024).
+xpsfw::PaperInfoPair Letter() { return testing::LetterPaper(200, 6200); }
 
 const LONG k600 = 0;
 
