@@ -2,6 +2,7 @@
 // the colour and the range checks.
 #include "watermark_settings.h"
 
+#include "watermark_parameters.h"
 #include "watermark_ticket.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,23 @@ TEST(WatermarkSettings, FromTickets) {
     WatermarkSettings settings;
     EXPECT_EQ(ReadTicket(ticket, &settings), c.hr);
     if (c.check) c.check(settings);
+  }
+}
+
+// The ticket's style names as the text runs' style codes (bit 0 bold, bit 1 italic).
+TEST(WatermarkSettings, StyleCodes) {
+  ComScope com;
+  const std::pair<const char*, LONG> styles[] = {
+      {"Regular", 0}, {"Italic", 2}, {"Bold", 1}, {"BoldItalic", 3}, {"Oblique", 0}};
+  for (const auto& [name, code] : styles) {
+    WatermarkTicket ticket;
+    ticket.Switch("PageZQdmWatermarkTextFontStyle", name);
+    WatermarkSettings settings;
+    ASSERT_EQ(ReadTicket(ticket, &settings), S_OK) << name;
+    const LONG k600 = 0;
+    LONG got = -1;
+    EXPECT_EQ(WatermarkParameters(settings, xpsfw::PaperInfoPair(), 1, &k600).GetStyleCode(&got), S_OK);
+    EXPECT_EQ(got, code) << name;
   }
 }
 

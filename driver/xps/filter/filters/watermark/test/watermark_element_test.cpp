@@ -71,7 +71,7 @@ TEST_F(Element, Construction) {
   EXPECT_EQ(runs_->Style(), 0);
   WatermarkSettings bold = Usual();
   bold.fontStyle = kFontBold;
-  Make(bold);
+  auto boldElement = Make(bold);
   EXPECT_EQ(runs_->Style(), 1);
 
   WatermarkSettings off = Usual();
