@@ -16,6 +16,8 @@ class DictionaryResource : public PageResource {
   // Throws CXDException: E_POINTER for a null owner, E_INVALIDARG for an empty stem, or the
   // failure of making the part name. The owner is not owned.
   DictionaryResource(PageElement* owner, const char16_t* stem);
+  DictionaryResource(const DictionaryResource&) = delete;
+  DictionaryResource& operator=(const DictionaryResource&) = delete;
 
   // E_INVALIDARG for an empty text.
   HRESULT SetCacheName(const char16_t* name);

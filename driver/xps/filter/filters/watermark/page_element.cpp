@@ -23,14 +23,16 @@ HRESULT PageElement::SetDictionaryPartName(const char16_t* name) {
   return dictionaryPartName_.Assign(name);
 }
 
-HRESULT PageElement::LoadMarkup(const xpsfw::ComBstr& markup) {
+HRESULT PageElement::LoadMarkup(HRESULT built, const xpsfw::ComBstr& markup) {
+  // A failed load leaves no markup behind, not the one loaded before.
+  root_.Reset();
+  if (FAILED(built)) return built;
   if (!document_) return E_PENDING;
   if (markup.Length() == 0) return E_OUTOFMEMORY;
   VARIANT_BOOL loaded = VARIANT_FALSE;
   HRESULT hr = document_->loadXML(markup.Get(), &loaded);
   if (FAILED(hr)) return hr;
   if (loaded != VARIANT_TRUE) return E_FAIL;
-  root_.Reset();
   hr = document_->get_documentElement(root_.Put());
   return SUCCEEDED(hr) && !root_ ? E_FAIL : hr;
 }

@@ -34,9 +34,10 @@ class PageElement {
   const xpsfw::ComBstr& DictionaryPartName() const { return dictionaryPartName_; }
 
  protected:
-  // Parses markup into the document and keeps its root. E_PENDING without a document,
-  // E_OUTOFMEMORY for an empty markup, E_FAIL when it does not parse.
-  HRESULT LoadMarkup(const xpsfw::ComBstr& markup);
+  // Forgets the markup loaded before, then parses the markup just built (built is the result of
+  // building it, handed back when it failed) into the document and keeps its root. E_PENDING
+  // without a document, E_OUTOFMEMORY for an empty markup, E_FAIL when it does not parse.
+  HRESULT LoadMarkup(HRESULT built, const xpsfw::ComBstr& markup);
   const WatermarkParameters& Parameters() const { return parameters_; }
 
  private:

@@ -54,10 +54,9 @@ HRESULT Give(const WideStringBuffer& text, ComBstr* out) {
   return out->Assign(text.Text());
 }
 
-HRESULT RectText(const xpsfw::RectD& r, WideStringBuffer* text) {
+void RectText(const xpsfw::RectD& r, WideStringBuffer* text) {
   NumberText x(r.x), y(r.y), w(r.width), h(r.height);
   text->Format(kRectTemplate, x.Text(), y.Text(), w.Text(), h.Text());
-  return S_OK;
 }
 
 template <typename T>
@@ -130,6 +129,7 @@ HRESULT WatermarkElement::BuildFramePath(ComBstr* markup) {
     HRESULT hr = Parameters().GetFrame(&frame);
     if (FAILED(hr)) return hr;
     if (frame == kFrameNone) return markup->Assign(u"");
+    if (frame != kFrameSquare && frame != kFrameCircle) return E_FAIL;
     ComBstr colour, stroke;
     SizeD extent{};
     PointD unused{};
@@ -249,13 +249,13 @@ HRESULT WatermarkElement::BuildPageMarkup(ComBstr* markup) {
 HRESULT WatermarkElement::LoadPageMarkup() {
   ComBstr markup;
   HRESULT hr = BuildPageMarkup(&markup);
-  return SUCCEEDED(hr) ? LoadMarkup(markup) : hr;
+  return LoadMarkup(hr, markup);
 }
 
 HRESULT WatermarkElement::LoadDictionaryMarkup() {
   ComBstr markup;
   HRESULT hr = BuildDictionaryMarkup(&markup);
-  return SUCCEEDED(hr) ? LoadMarkup(markup) : hr;
+  return LoadMarkup(hr, markup);
 }
 
 }  // namespace xpswmk

@@ -334,6 +334,11 @@ TEST_F(Element, LoadedMarkup) {
   EXPECT_EQ(dictionary.rfind("<ResourceDictionary", 0), 0u) << dictionary;
   EXPECT_NE(dictionary.find("x:Key=\"ZQdmWatermarkKey\""), std::string::npos) << dictionary;
 
+  // A load that fails leaves no markup behind, not the markup loaded before.
+  runs_->measureResult = E_UNEXPECTED;
+  EXPECT_EQ(e->LoadDictionaryMarkup(), E_UNEXPECTED);
+  EXPECT_EQ(e->GetMarkup(markup.Put()), E_PENDING);
+
   LONG firstPageOnly = -1;
   EXPECT_EQ(e->GetFirstPageOnly(&firstPageOnly), S_OK);
   EXPECT_EQ(firstPageOnly, 0);
