@@ -6,10 +6,10 @@
 #include "core/xd_exception.h"
 #include "layout_option_lists.h"
 #include "ticket/feature_accessor.h"
+#include "ticket/ticket_calls.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 namespace xpslayout {
 namespace {
@@ -301,17 +301,6 @@ HRESULT ReadReducedOutputPaper(const PrintTicketReader& t, const LayoutReadState
   return IsUsablePaper(*output) ? hr : kNotFound;
 }
 
-template <typename Body>
-HRESULT Guarded(Body&& body) {
-  try {
-    return body();
-  } catch (const xpsfw::CXDException& e) {
-    return e.hr;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-}
-
 bool HasUsableGeometry(const xpsfw::PaperInfo& p) {
   const bool positive = p.width > 0 && p.height > 0 && p.widthDots > 0 && p.heightDots > 0 &&
                         p.printableWidthDots > 0 && p.printableHeightDots > 0;
@@ -327,7 +316,7 @@ bool IsUsablePaper(const xpsfw::PaperInfo& paper) { return paper.IsValid() && Ha
 
 HRESULT ReadPageSettings(IXMLDOMDocument2* ticket, LayoutSettings* s) {
   if (!ticket || !s) return E_POINTER;
-  return Guarded([&]() -> HRESULT {
+  return xpsfw::ticket::Guard([&]() -> HRESULT {
     PrintTicketReader t(ticket);
     xpsfw::PaperInfoPair paper = s->paper;
     HRESULT hr = t.GetPaperSizes(&paper);
@@ -353,7 +342,7 @@ HRESULT ReadSettings(IXMLDOMDocument2* ticket, LayoutReadState* state) {
   LayoutSettings& s = state->current;
   HRESULT hr = ReadPageSettings(ticket, &s);
   if (FAILED(hr)) return hr;
-  return Guarded([&]() -> HRESULT {
+  return xpsfw::ticket::Guard([&]() -> HRESULT {
     PrintTicketReader t(ticket);
     ReadScaling(t, &s);
     HRESULT result = ReadBindShift(t, &s.bindShift);
