@@ -96,6 +96,15 @@ constexpr RecordLayout kTesseraRecord{"bdc.tessera", 20, kTessera};
 constexpr RecordLayout kAuthRecord{"bdc.auth", 744, kAuth};
 constexpr RecordLayout kEncryptionRecord{"bdc.encryption", 8, kEncryption};
 
+static_assert(printer::LayoutFits(kVersionRecord) && printer::LayoutFits(kCommRecord) &&
+              printer::LayoutFits(kNameRecord) && printer::LayoutFits(kFirmwareRecord) &&
+              printer::LayoutFits(kMemoryRecord) && printer::LayoutFits(kOptionRecord) &&
+              printer::LayoutFits(kInputTrayRecord) && printer::LayoutFits(kPaperNameRecord) &&
+              printer::LayoutFits(kOutputTrayRecord) && printer::LayoutFits(kMediaPathRecord) &&
+              printer::LayoutFits(kFinisherRecord) && printer::LayoutFits(kRenewalRecord) &&
+              printer::LayoutFits(kNetworkRecord) && printer::LayoutFits(kTesseraRecord) &&
+              printer::LayoutFits(kAuthRecord) && printer::LayoutFits(kEncryptionRecord));
+
 constexpr int32_t kNoAnswer = -1;
 
 using Call = printer::StandInCall;

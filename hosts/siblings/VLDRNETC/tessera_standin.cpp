@@ -47,6 +47,8 @@ constexpr RecordLayout kEncryptionRecord{"tessera.encryption", 64, kEncryption};
 // Room for the largest of them.
 constexpr uint32_t kLargestRecord = 808;
 static_assert(kConfigRecord.size <= kLargestRecord && kEncryptionRecord.size <= kLargestRecord);
+static_assert(printer::LayoutFits(kConfigRecord) && printer::LayoutFits(kAuthRecord) &&
+              printer::LayoutFits(kEncryptionRecord));
 
 // The login request as this library reads it.
 namespace login {

@@ -35,6 +35,24 @@ struct RecordLayout {
   std::span<const FieldLayout> fields;
 };
 
+// The bytes a field takes in its record.
+constexpr uint32_t FieldBytes(const FieldLayout& f) {
+  switch (f.kind) {
+    case FieldKind::kU8: return 1;
+    case FieldKind::kU16: return 2;
+    case FieldKind::kU32: return 4;
+    default: return f.width;
+  }
+}
+
+// True when every field lies inside the record (for the stand-ins' static checks).
+constexpr bool LayoutFits(const RecordLayout& layout) {
+  for (const FieldLayout& f : layout.fields) {
+    if (f.offset + FieldBytes(f) > layout.size) return false;
+  }
+  return true;
+}
+
 // Writes the row's fields into `record` (layout.size bytes, which the caller zeroed); false with
 // `error` set when a field is unknown or its value does not fit.
 bool WriteRecord(const RecordLayout& layout, const Scenario& scenario, const Row& row, uint8_t* record,
