@@ -26,9 +26,10 @@ struct ReportRun {
 
 const std::string kSamplePrinter = std::string(VLDR_TEST_SOURCE_DIR) + "/samples/printer/TX-63.printer";
 
-ReportRun Report(const fs::path& folder, const fs::path& scratch, const std::string& printer = kSamplePrinter) {
+ReportRun Report(const fs::path& folder, const fs::path& scratch, const std::string& printer = kSamplePrinter,
+                 const std::string& prefix = "") {
   const fs::path log = scratch / "calls.log";
-  std::string command = "VLDR_SYSTEM_DIR='" + (BinDir() / "system").string() + "' VLDR_PRINTER='" + printer +
+  std::string command = prefix + "VLDR_SYSTEM_DIR='" + (BinDir() / "system").string() + "' VLDR_PRINTER='" + printer +
                         "' VLDR_SIBLING_LOG='" +
                         log.string() + "' '" + (BinDir() / "vldrinspect").string() + "' '" + folder.string() +
                         "' --bdc 127.0.0.1 > '" + (scratch / "out.txt").string() + "' 2>&1";
@@ -51,13 +52,18 @@ TEST(BdcReport, SamplePrinterThroughTheDeliverable) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
 
+// A library of that name in the current folder and on the library search path is never loaded.
 TEST(BdcReport, WithoutTheLibraryNothingAnswers) {
   Scratch scratch;
-  fs::copy_file(BinDir() / "VLDRPROC.DLL", scratch.path() / "VLDRPROC.DLL");
-  ReportRun r = Report(scratch.path(), scratch.path());
+  fs::copy_file(BinDir() / "VLDRPROC.DLL", scratch / "home" / "VLDRPROC.DLL");
+  fs::copy_file(BinDir() / "VLDRBDCL.DLL", scratch / "elsewhere" / "VLDRBDCL.DLL");
+  const std::string elsewhere = (scratch / "elsewhere").string();
+  ReportRun r = Report(scratch / "home", scratch.path(), kSamplePrinter,
+                       "cd '" + elsewhere + "' && LD_LIBRARY_PATH='" + elsewhere + "' ");
   EXPECT_NE(r.status, 0);
   for (const char* line : {"DDProc_IsEnableBdcLib: 0", "Tessera configuration: no answer", "wake-up request to 0080A1B2C3D4: 0"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  EXPECT_EQ(r.output.find("VLDRBDCL load"), std::string::npos) << r.output;
 }
 
 // The scenario can end the process at a given call, after that call is logged.
