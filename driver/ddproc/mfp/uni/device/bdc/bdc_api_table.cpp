@@ -52,6 +52,15 @@ constexpr EntryPointName kEntries[kBdcEntryPointCount] = {
 };
 #undef VLDR_BDC_ENTRY
 
+// Slot i of the list is word i + 1 of the table, in the library's binding order.
+constexpr bool SlotsInOrder() {
+  for (size_t i = 0; i < kBdcEntryPointCount; ++i) {
+    if (kEntries[i].offset != 4 * (i + 1)) return false;
+  }
+  return true;
+}
+static_assert(SlotsInOrder());
+
 }  // namespace
 
 DWORD Bdc_LoadLibrary(BdcApiTable* table, LPCWSTR path) {

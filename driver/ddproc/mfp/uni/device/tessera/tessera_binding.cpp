@@ -48,6 +48,15 @@ constexpr EntryPointName kEntries[kTsraEntryPointCount] = {
 };
 #undef VLDR_TSRA_ENTRY
 
+// Slot i of the list is word i + 1 of the table, in the library's binding order.
+constexpr bool SlotsInOrder() {
+  for (size_t i = 0; i < kTsraEntryPointCount; ++i) {
+    if (kEntries[i].offset != 4 * (i + 1)) return false;
+  }
+  return true;
+}
+static_assert(SlotsInOrder());
+
 constexpr const char16_t* kOwnFileName = u"VLDRPROC.DLL";
 constexpr const char16_t* kLibraryFileName = u"VLDRNETC.DLL";
 // The longest error detail kept; longer texts are kept to this length.
