@@ -1,15 +1,12 @@
-// The least form of the device services' start-up: the process-wide lock exists, no SNMP
-// manager and no device-API library is bound, and nothing fails. The device services replace
-// this file with their real binding.
+// The least form of the device-API library's start-up: the process-wide lock exists, no
+// device-API library is bound, and nothing fails. The device services replace this file with
+// their real binding.
 #include "device_startup_stubs.h"
 
 namespace {
 CRITICAL_SECTION g_tsraLock;
 bool g_tsraLockLive = false;
 }  // namespace
-
-void Snmp_BindApi() {}
-void Snmp_UnbindApi() {}
 
 void Tsra_InitLock() {
   InitializeCriticalSection(&g_tsraLock);

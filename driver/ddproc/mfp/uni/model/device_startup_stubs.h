@@ -1,12 +1,10 @@
 // Start-up and shut-down steps of the device services that VLDRPROC's attach and detach call:
-// binding the SNMP manager, the process-wide lock around every call into the device-API library
-// VLDRNETC, and that library's binding.
+// the process-wide lock around every call into the device-API library VLDRNETC, and that
+// library's binding.
 #pragma once
 
 #include <win/sync.h>
 
-void Snmp_BindApi();
-void Snmp_UnbindApi();
 void Tsra_InitLock();
 void Tsra_DeleteLock();
 void Tsra_LoadLibrary();
