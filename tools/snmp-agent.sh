@@ -11,6 +11,7 @@
 #       prints the port; read communities "public" and EXTRA_COMMUNITY; sysObjectID is the data
 #       file's .1.3.6.1.2.1.1.2.0; OIDs asked of the printer's MIB are logged in STATE_DIR/asked.log
 #   snmp-agent.sh stop STATE_DIR
+#   (environment: SNMP_AGENT_LIFETIME, the seconds after which an agent nobody stopped ends)
 #
 # Start and stop are bounded waits (10 s and 5 s); a missing program fails naming its package.
 set -euo pipefail
@@ -48,7 +49,9 @@ start)
     done
   } > "$state/snmpd.conf"
   : > "$state/asked.log"
-  SNMP_PERSISTENT_DIR="$state/persist" MIBS="" snmpd -f -C -c "$state/snmpd.conf" -Lf "$state/snmpd.log" \
+  # The agent ends by itself after SNMP_AGENT_LIFETIME seconds (default 900), should its caller die
+  # without stopping it; stopping the wrapper stops the agent.
+  SNMP_PERSISTENT_DIR="$state/persist" MIBS="" timeout "${SNMP_AGENT_LIFETIME:-900}" snmpd -f -C -c "$state/snmpd.conf" -Lf "$state/snmpd.log" \
     -I -hr_storage,hrh_storage -p "$state/snmpd.pid" "udp:127.0.0.1:$port" </dev/null >/dev/null 2>&1 &
   echo $! > "$state/snmpd.job"
   echo "$port" > "$state/port"

@@ -70,6 +70,13 @@ uint16_t RedirectedUdpPort(uint32_t address, uint16_t port) {
   return static_cast<uint16_t>(p);
 }
 
+bool ResolveIpv4(const char* text, uint32_t* address) {
+  if (!text) return false;
+  if (net_bsd::ParseDotted(text, address)) return true;
+  long error = 0;
+  return net_bsd::ResolveIpv4(text, address, 1, &error) == 1;
+}
+
 namespace testing {
 LONG WinsockStartupCount() { return g_startups.load(); }
 }  // namespace testing

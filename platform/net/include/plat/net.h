@@ -9,6 +9,9 @@ namespace plat {
 // 161 of a loopback address (127.0.0.0/8, address in host order) and the setting holds a port
 // number; `port` itself otherwise.
 PLATAPI uint16_t RedirectedUdpPort(uint32_t address, uint16_t port);
+// The IPv4 address (network order) of a dotted address or a host name, as inet_addr and then
+// gethostbyname find it; false when there is none. Needs no Winsock start-up.
+PLATAPI bool ResolveIpv4(const char* text, uint32_t* address);
 }  // namespace plat
 
 namespace plat::testing {

@@ -18,8 +18,6 @@ namespace {
 
 using snmptest::Agent;
 
-::testing::Environment* const kAgent = ::testing::AddGlobalTestEnvironment(new snmptest::SnmpAgentEnvironment);
-
 struct Answer {
   BOOL ok = FALSE;
   DWORD error = 0;

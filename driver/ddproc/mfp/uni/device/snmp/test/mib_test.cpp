@@ -29,8 +29,6 @@ namespace {
 using snmptest::Agent;
 using snmptest::WithEnterprise;
 
-::testing::Environment* const kAgent = ::testing::AddGlobalTestEnvironment(new snmptest::SnmpAgentEnvironment);
-
 char kAddress[] = "127.0.0.1";
 char kPublic[] = "public";
 
@@ -257,10 +255,13 @@ TEST_P(MibRequests, ArgumentsAndUnreachablePrinters) {
   plat::testing::ScopedSetting nobody("LOOPBACK_SNMP_PORT", std::to_string(plat::testing::UdpResponder::UnusedPort()));
   EXPECT_EQ(1, MIB_IsModelOK(kAddress, kPublic));
   EXPECT_EQ(0u, MIB_ModelCheckInfo()->enabled);
-  // Nobody answers: the walk of the option fails without a value; the list requests give null.
-  EXPECT_EQ("1 OpMemory=", Options({"OpMemory"}));
+  // Nobody answers: the list requests give null, the walk of an option ends without a value.
+  // (net-snmp does not hear the refusal and waits out every transmission: one request there.)
   EXPECT_EQ(nullptr, MIB_OverlayRequest(kAddress, 0, kPublic));
-  EXPECT_EQ(nullptr, MIB_ProfileRequest(kAddress, kPublic));
+  if (GetParam() == Road::kBuiltIn) {
+    EXPECT_EQ("1 OpMemory=", Options({"OpMemory"}));
+    EXPECT_EQ(nullptr, MIB_ProfileRequest(kAddress, kPublic));
+  }
 }
 
 // An agent that answers with an error and no binding at all: the list requests give null.
@@ -276,7 +277,7 @@ TEST_P(MibRequests, ErrorAnswerWithoutBindings) {
   EXPECT_EQ(2u, peer.Received().size());  // one request each, answered at once
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, MibRequests, ::testing::Values(Road::kBuiltIn),
+INSTANTIATE_TEST_SUITE_P(Roads, MibRequests, ::testing::Values(Road::kBuiltIn, Road::kSystem),
                          [](const auto& info) { return info.param == Road::kBuiltIn ? "BuiltIn" : "System"; });
 
 TEST(MibTables, ShapesTheCallersRead) {

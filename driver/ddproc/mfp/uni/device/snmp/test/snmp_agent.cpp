@@ -131,6 +131,9 @@ SnmpAgent& Agent() {
 
 void SnmpAgentEnvironment::SetUp() { Agent().Start(SampleMibWithExtras()); }
 
+// Every test program that links this file has its one agent.
+::testing::Environment* const kAgentEnvironment = ::testing::AddGlobalTestEnvironment(new SnmpAgentEnvironment);
+
 void SnmpAgentEnvironment::TearDown() {
   Agent().Stop();
   int status = 0;

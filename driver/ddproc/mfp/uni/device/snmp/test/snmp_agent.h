@@ -1,6 +1,7 @@
 // The private SNMP agent of the tests (tools/snmp-agent.sh): net-snmp's snmpd on 127.0.0.1 at a
 // free port, serving a data file in snmpwalk's numeric form, its state in a temporary folder.
-// One agent serves a whole test program (SnmpAgentEnvironment); tests may change the printer's
+// One agent serves a whole test program (SnmpAgentEnvironment, registered for every program that
+// links the fixture); tests may change the printer's
 // MIB between cases, and read which identifiers the printer's handler was asked for.
 #pragma once
 
