@@ -6,7 +6,7 @@
 
 #include "bin_staple_media_caps.h"
 
-#include "device_startup_stubs.h"
+#include "snmp/snmp_binding.h"
 #include "message_buffer.h"
 #include "model_data_loader.h"
 #include "module_handles.h"
