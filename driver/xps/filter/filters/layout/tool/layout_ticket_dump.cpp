@@ -10,7 +10,8 @@
 // is printed. --job-out writes the job ticket as the sequence hook rewrites it; --sheet applies
 // the sheet ticket bits FLAGS (decimal or 0x...) with the values of the last level to that
 // level's own ticket and writes the result to --sheet-out. Exit status 0 on success, 1 when a
-// ticket cannot be read or a rewrite fails, 2 for a bad command line.
+// ticket cannot be read, the job level's layout cannot be read (no job ticket is written then) or
+// a rewrite fails, 2 for a bad command line.
 #include "filter/print_ticket_levels.h"
 #include "layout_settings_reader.h"
 #include "layout_ticket_rewrites.h"
@@ -160,7 +161,8 @@ int Run(const Options& o) {
   }
   LayoutReadState state;
   LayoutSettings jobSettings;
-  Dom mergedJob, document, own;
+  Dom mergedJob, own;
+  HRESULT jobRead = E_FAIL;
   for (size_t l = 0; l < o.levels.size(); ++l) {
     const int scope = l == 0 ? xpsfw::kScopeJob : l == 1 ? xpsfw::kScopeDocument : xpsfw::kScopePage;
     own = nullptr;
@@ -180,6 +182,7 @@ int Run(const Options& o) {
                 o.levels[l].c_str(), static_cast<unsigned long>(hr));
     PrintState(state);
     if (l == 0) {
+      jobRead = hr;
       jobSettings = state.current;
       state.jobSettingsLocked = 1;
       mergedJob = merged;
@@ -189,7 +192,11 @@ int Run(const Options& o) {
   }
 
   int status = 0;
-  if (!o.jobOut.empty()) {
+  if (!o.jobOut.empty() && FAILED(jobRead)) {
+    // The sequence hook leaves the job ticket as it is when its layout cannot be read.
+    std::printf("== job rewrite: none, the job ticket's layout was not read\n");
+    status = 1;
+  } else if (!o.jobOut.empty()) {
     xpslayout::TicketRewrite plan;
     const LONG booklet = jobSettings.duplexType == xpslayout::kBooklet ? 1 : 0;
     Dom ticket;
