@@ -334,6 +334,67 @@ TEST(LayoutSettingsReader, SparsePageTicketKeepsJobFields) {
   EXPECT_EQ(jobSettings.nup.EffectiveOrder(), kOrderLeftToRight);
 }
 
+// An option outside its list keeps what the previous ticket set; an absent feature resets.
+TEST(LayoutSettingsReader, UnknownKeepsAbsentResets) {
+  ComScope com;
+  LayoutTicket t;
+  auto nup = [&](const std::string& order) {
+    return t.Opt("PageZQdmNin1", "ON", t.Opt("PageZQdmNin1Type", "4in1") + (order.empty() ? "" : t.Opt("PageZQdmNin1OrderType", order)));
+  };
+  struct {
+    const char* feature;
+    std::string known, unknown, absent;
+    std::function<LONG(const LayoutSettings&)> field;
+    LONG value, reset;
+  } cases[] = {
+      {"output tray", t.Opt("PageZQdmOutputTray", "Bin3"), t.Opt("PageZQdmOutputTray", "Bin0"), "",
+       [](const LayoutSettings& s) { return s.outputTray; }, 5, 0},
+      {"media type", t.Opt("PageZQdmMediaType", "Gloss"), t.Opt("PageZQdmMediaType", "gloss"), "",
+       [](const LayoutSettings& s) { return s.mediaType; }, 10, 0},
+      {"duplex type", t.Opt("PageZQdmDuplexType", "Duplex"), t.Opt("PageZQdmDuplexType", "Triplex"), "",
+       [](const LayoutSettings& s) { return s.duplexType; }, 1, 0},
+      {"binding", t.Opt("PageZQdmBinding", "Right"), t.Opt("PageZQdmBinding", "Middle"), "",
+       [](const LayoutSettings& s) { return s.binding.side; }, 2, 0},
+      {"filter binding", t.Opt("PageZQdmBindingForFilter", "ShortedgeBottom"), t.Opt("PageZQdmBindingForFilter", "Middle"), "",
+       [](const LayoutSettings& s) { return s.bindingForFilter.side * 10 + s.bindingForFilter.edgeKind; }, 42, 2},
+      {"N-in-1 order", nup("UpperRight_Rows"), nup("Diagonal"), nup(""),
+       [](const LayoutSettings& s) { return s.nup.orderType; }, 6, 4},
+      {"input tray", t.Tray("PageZQdmInputTray", "TRAY4", ""), t.Tray("PageZQdmInputTray", "LCT", "zq:LCT"), "",
+       [](const LayoutSettings& s) { return s.inputTray.index; }, 5, 0},
+  };
+  for (const auto& c : cases) {
+    LayoutReadState state;
+    ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + c.known), &state))) << c.feature;
+    EXPECT_EQ(c.field(state.current), c.value) << c.feature;
+    ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + c.unknown), &state))) << c.feature;
+    // An input tray outside the list with a device name is that device's tray, index 0.
+    EXPECT_EQ(c.field(state.current), std::string(c.feature) == "input tray" ? 0 : c.value) << c.feature << " unknown";
+    ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + c.absent), &state))) << c.feature;
+    EXPECT_EQ(c.field(state.current), c.reset) << c.feature << " absent";
+  }
+}
+
+TEST(LayoutSettingsReader, LandscapeBookletBindsAtTheTop) {
+  ComScope com;
+  LayoutTicket t;
+  const std::string papers = t.Paper("PageZQdmPaperSize", "A4") + t.Paper("PageZQdmOutputPaperSize", "A4");
+  LayoutReadState state;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(papers + t.Orientation("Landscape") +
+                                      t.Opt("PageZQdmDuplexType", "Booklet", t.Opt("PageZQdmBookletBindingType", "Left"))),
+                             &state)));
+  EXPECT_EQ(state.current.orientation, kLandscape);
+  EXPECT_EQ(state.current.bookletBinding, kBookletTop);
+  EXPECT_EQ(state.current.bindingForFilter.side, kSideTop);
+  // The device makes booklets itself: the sheets are half-size and printed two-sided.
+  LayoutReadState device;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(papers + t.Orientation("Landscape") + t.Capability("ZQdmFeatureBookletPrint", "Printer") +
+                                      t.Opt("PageZQdmDuplexType", "Booklet", t.Opt("PageZQdmBookletBindingType", "Left")) +
+                                      t.Paper("PageZQdmOutputHalfPaperSize", "A5", "psk:ISOA5", 14800, 21000, 3496, 4960, 3296, 4760)),
+                             &device)));
+  EXPECT_EQ(device.halfSizeOutput, 1);
+  EXPECT_EQ(device.current.duplexType, kDuplex);
+}
+
 TEST(LayoutSettingsReader, ChapterAndPerPageLists) {
   ComScope com;
   LayoutTicket t;
