@@ -4,6 +4,8 @@
 
 #include "layout_ticket_fixture.h"
 
+#include <plat/com_testing.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -492,8 +494,58 @@ TEST(LayoutSettings, QueriesAndComparisons) {
   b.paper.output.width = 20000;
   EXPECT_EQ(a.DiffersInMedia(b), 1);
 
+  // "2in1" top-to-bottom shares a sheet with left-to-right.
+  b.paper.output.width = a.paper.output.width;
+  a.nup.type = b.nup.type = kNup2in1;
+  a.nup.orderType = kOrderTopToBottom;
+  b.nup.orderType = kOrderLeftToRight;
+  EXPECT_EQ(a.DiffersForSheet(b), 0);
+
   // A4 portrait pages two across a landscape A4 sheet with 10-unit margins.
   EXPECT_DOUBLE_EQ(FitScale({794, 1123}, {1123, 794}, {10, 5}, 2, 1), (794 - 20) / 1123.0);
+}
+
+TEST(LayoutSettingsReader, CombinationPairs) {
+  ComScope com;
+  LayoutTicket t;
+  LayoutReadState state;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + t.Opt("JobZQdmCombination", "ON") + t.Opt("JobZQdmCombinationType", "2In1") +
+                                      t.Paper("PageZQdmOutputHalfPaperSize", "A5", "psk:ISOA5", 14800, 21000, 3496, 4960, 3296, 4760)),
+                             &state)));
+  EXPECT_EQ(state.halfSizeOutput, 1);
+  ASSERT_TRUE(state.combinationCounter && state.combinationCounter->IsArmed());
+  std::string pairs;
+  for (int page = 1; page <= 6; ++page) pairs += state.combinationCounter->CountPage() ? '1' : '0';
+  EXPECT_EQ(pairs, "010101");
+  state.combinationCounter->CountPage();
+  state.combinationCounter->Reset();
+  EXPECT_FALSE(state.combinationCounter->CountPage());
+  // An unknown type: both values taken as 0, the counter not armed.
+  LayoutReadState other;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + t.Opt("JobZQdmCombination", "ON") + t.Opt("JobZQdmCombinationType", "3In1")), &other)));
+  EXPECT_EQ(other.combinationEnabled, 0);
+  EXPECT_FALSE(other.combinationCounter->IsArmed());
+  EXPECT_EQ(other.halfSizeOutput, 0);
+}
+
+TEST(LayoutSettings, CopyReportsLostTexts) {
+  LayoutSettings a;
+  a.paper.output.paperName.Assign(u"A4");
+  a.frontCover.deviceName.Assign(u"LCT");
+  LayoutSettings b;
+  int failures = 0;
+  for (unsigned n = 1; n < 20; ++n) {
+    plat::testing::FailComAllocation(n);
+    HRESULT hr = b.CopyFrom(a);
+    plat::testing::FailComAllocation(0);
+    if (FAILED(hr)) {
+      ++failures;
+      continue;
+    }
+    EXPECT_TRUE(b.paper.output.paperName.Equals(u"A4")) << n;
+    EXPECT_TRUE(b.frontCover.deviceName.Equals(u"LCT")) << n;
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace
