@@ -528,6 +528,36 @@ TEST(LayoutSettingsReader, CombinationPairs) {
   EXPECT_EQ(other.halfSizeOutput, 0);
 }
 
+// Memory running short anywhere in a read ends it or falls back; nothing crashes or leaks, and a
+// read that gets through unhindered gives the full result.
+TEST(LayoutSettingsReader, AllocationFailures) {
+  ComScope com;
+  LayoutTicket t;
+  const std::string e = "JobZQdmPerPageSettingListElement1";
+  const std::string body = t.Base() + t.Opt("PageZQdmNin1", "ON", t.Opt("PageZQdmNin1Type", "4in1")) +
+                           t.Opt("PageZQdmDuplexType", "Duplex") + t.Tray("PageZQdmInputTray", "LCT", "zq:LCT") +
+                           t.Opt("JobZQdmFrontCover", "ON", t.Opt("JobZQdmFrontCoverMode", "PrintDuplex") +
+                                                            t.Tray("JobZQdmFrontCoverTray", "TRAY3", "zq:T3")) +
+                           t.Opt("JobZQdmChapter", "ON") + t.RefText("JobZQdmChapterText", "1-3,5") +
+                           t.Opt("JobZQdmPerPageSetting", "ON", t.Opt(e, "ON", t.Opt(e + "Mode", "PrintDuplex"))) +
+                           t.RefText(e + "PageNumberText", "7-9");
+  auto dom = LoadDom(t.Ticket(body));
+  ASSERT_TRUE(dom);
+  int passes = 0;
+  for (unsigned n = 1; passes < 30; ++n) {
+    ASSERT_LT(n, 20000u);
+    LayoutReadState state;
+    plat::testing::FailComAllocation(n);
+    HRESULT hr = ReadSettings(dom.Get(), &state);
+    plat::testing::FailComAllocation(0);
+    passes = SUCCEEDED(hr) ? passes + 1 : 0;
+  }
+  LayoutReadState state;
+  ASSERT_TRUE(SUCCEEDED(ReadSettings(dom.Get(), &state)));
+  EXPECT_EQ(state.pages.newSheetPages.Text(), "1-3,5,7,10");
+  EXPECT_TRUE(state.current.inputTray.deviceName.Equals(u"LCT"));
+}
+
 TEST(LayoutSettings, CopyReportsLostTexts) {
   LayoutSettings a;
   a.paper.output.paperName.Assign(u"A4");
