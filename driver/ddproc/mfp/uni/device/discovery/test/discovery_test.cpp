@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test/machine_seed.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,18 +24,13 @@
 
 namespace {
 
+using device_test::AddQueue;
+using device_test::MachineText;
+
 namespace fs = std::filesystem;
 
 constexpr DWORD kNet = PORT_TYPE_WRITE | PORT_TYPE_READ | PORT_TYPE_NET_ATTACHED;
 
-void MachineText(const std::u16string& path, const char16_t* name, const std::u16string& value) {
-  HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>((value.size() + 1) * 2));
-  RegCloseKey(k);
-}
 
 void MonitorValue(const char16_t* monitor, const char16_t* port, const char16_t* name, const char16_t* value) {
   MachineText(std::u16string(u"System\\CurrentControlSet\\Control\\Print\\Monitors\\") + monitor + u"\\Ports\\" + port,
@@ -47,11 +44,7 @@ void EnumEntry(const std::u16string& path, const char16_t* cls, const char16_t* 
 }
 
 void Queue(const char16_t* name, const char16_t* port, const char16_t* dataAddress = nullptr) {
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = const_cast<LPWSTR>(name);
-  info.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
-  info.pPortName = const_cast<LPWSTR>(port);
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  HANDLE h = AddQueue(name, port);
   ASSERT_NE(h, nullptr);
   if (dataAddress)
     SetPrinterDataW(h, u"IPAddress", REG_SZ, reinterpret_cast<const BYTE*>(dataAddress),
