@@ -6,13 +6,18 @@
 
 #include <string>
 
-SystemModule::SystemModule(const char16_t* fileName) {
-  char16_t folder[MAX_PATH];
+HMODULE Dev_LoadSystemLibrary(const char16_t* fileName) {
+  char16_t folder[MAX_PATH] = {};
   const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return;
-  const std::u16string path = std::u16string(folder, n) + u"/" + fileName;
-  module_ = LoadLibraryW(path.c_str());
+  if (n == 0 || n >= MAX_PATH) return nullptr;
+  std::u16string path(folder, n);
+  if (path.back() != u'/') path.push_back(u'/');
+  path += fileName;
+  if (path.size() >= MAX_PATH) return nullptr;
+  return LoadLibraryW(path.c_str());
 }
+
+SystemModule::SystemModule(const char16_t* fileName) : module_(Dev_LoadSystemLibrary(fileName)) {}
 
 SystemModule::~SystemModule() {
   if (module_) FreeLibrary(module_);

@@ -7,6 +7,10 @@
 #include <win/sync.h>
 #include <win/types.h>
 
+// Loads a library of the system folder by its full path (no reference is kept here); null
+// without a system folder, without the library, or for a path of MAX_PATH characters or more.
+HMODULE Dev_LoadSystemLibrary(const char16_t* fileName);
+
 class SystemModule {
  public:
   explicit SystemModule(const char16_t* fileName);
