@@ -35,7 +35,8 @@ void PressEscape(HWND dialog) {
 }
 
 void AskHelp(HWND dialog, int id, HelpWay way, HelpPlace place) {
-  HWND target = id ? GetDlgItem(dialog, id) : dialog;
+  // On the caption the help is the dialog's own; on the client area, the control's.
+  HWND target = id && place == HelpPlace::Client ? GetDlgItem(dialog, id) : dialog;
   if (!target) target = dialog;
   auto w = Find(dialog);
   if (!w) return;
