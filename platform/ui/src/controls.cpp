@@ -31,7 +31,10 @@ void DrawOwned(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULON
   dis.hDC = dc;
   dis.rcItem = item;
   dis.itemData = data;
+  // The owner draws with the control's font, as the system selects it for WM_DRAWITEM.
+  HGDIOBJ old = SelectObject(dc, w.font ? w.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   SendMessageW(w.parent, WM_DRAWITEM, static_cast<WPARAM>(w.id), reinterpret_cast<LPARAM>(&dis));
+  if (old) SelectObject(dc, old);
 }
 
 void PaintButton(Window& w, HDC dc) {
