@@ -125,10 +125,6 @@ DWORD WINAPI GetTickCount() {
 
 DWORD WINAPI timeGetTime() { return GetTickCount(); }
 
-void WINAPI Sleep(DWORD milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 static void FillTime(SYSTEMTIME* t, bool local) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
