@@ -35,6 +35,15 @@ constexpr FamilyAlias kAliases[] = {
 std::mutex g_lock;
 FcConfig* g_config = nullptr;
 
+// The configuration lives until the process ends, then is released with fontconfig's own state.
+struct ConfigRelease {
+  ~ConfigRelease() {
+    if (g_config) FcConfigDestroy(g_config);
+    g_config = nullptr;
+    FcFini();
+  }
+} g_release;
+
 FcConfig* Config() {
   if (g_config) return g_config;
   FcConfig* config = FcConfigCreate();

@@ -21,16 +21,27 @@ namespace {
 
 std::mutex g_ftLock;  // FreeType faces are used by one thread at a time
 
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-  }();
-  return library;
+// The library and the faces opened so far, kept until the process ends.
+struct Faces {
+  FT_Library library = nullptr;
+  std::map<std::pair<std::string, int>, FT_Face> faces;
+  Faces() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  ~Faces() {
+    for (auto& [key, face] : faces)
+      if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+Faces& Cache() {
+  static Faces cache;
+  return cache;
 }
+FT_Library Library() { return Cache().library; }
 
 FT_Face FaceOf(const FaceFile& file) {
-  static std::map<std::pair<std::string, int>, FT_Face> faces;
+  auto& faces = Cache().faces;
   auto key = std::make_pair(file.path, file.index);
   if (auto it = faces.find(key); it != faces.end()) return it->second;
   FT_Face face = nullptr;
