@@ -20,7 +20,7 @@ struct RenewalRecord {
   char stamp[kRenewalStampBytes];  // 15 or 20 characters; all zeros means no stamp
 };
 static_assert(sizeof(RenewalRecord) == kBdcRenewalRecordBytes);
-static_assert(offsetof(RenewalRecord, stamp) == 4 + kRenewalStampOffset);
+static_assert(offsetof(RenewalRecord, name) == kRenewalNameOffset && offsetof(RenewalRecord, stamp) == kRenewalStampOffset);
 static_assert(offsetof(RenewalRecord, name) == 4 && offsetof(RenewalRecord, stamp) == 260);
 
 enum RenewalCategory : DWORD {
