@@ -4,6 +4,8 @@
 #   vldr_add_library(NAME SOURCES ... [LIBS ...])         a static library of the system's code
 #   vldr_add_dll(NAME OUTPUT FILE.DLL EXPORTS list SOURCES ... [LIBS ...])
 #                                                         a deliverable or sibling module
+#   vldr_add_system_dll(NAME OUTPUT FILE.DLL EXPORTS list SOURCES ... [LIBS ...])
+#                                                         a stand-in of a system library
 #   vldr_add_tool(NAME SOURCES ... [LIBS ...])            a program a person runs
 #   vldr_add_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...])  a GoogleTest executable
 #
@@ -12,6 +14,19 @@
 # so that the model data and the sibling modules lie beside VLDRPROC.DLL as on Windows.
 
 set(VLDR_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+# The stand-in for the operating system's own folder of libraries (the layer's setting
+# SYSTEM_DIR points here in tests and in the main job): system modules such as the SNMP manager
+# libraries or the font subsetter land in it, apart from the driver's folder.
+set(VLDR_SYSTEM_DIR ${VLDR_BIN_DIR}/system)
+
+# The private-enterprise number of the printer maker's MIB subtree. It appears in the device
+# OIDs the driver asks for and in the device name records (whose arcs are 16-bit). The default
+# is the number set aside for documentation.
+set(VLDR_SNMP_ENTERPRISE 32473 CACHE STRING "Private-enterprise number of the printer MIB subtree")
+if(NOT VLDR_SNMP_ENTERPRISE MATCHES "^[0-9]+$" OR VLDR_SNMP_ENTERPRISE GREATER_EQUAL 65536)
+  message(FATAL_ERROR "VLDR_SNMP_ENTERPRISE must be a number below 65536 (got ${VLDR_SNMP_ENTERPRISE})")
+endif()
+add_compile_definitions(VLDR_SNMP_ENTERPRISE=${VLDR_SNMP_ENTERPRISE})
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VLDR_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VLDR_BIN_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
@@ -96,6 +111,13 @@ function(vldr_add_dll name)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   set_target_properties(${name} PROPERTIES VLDR_EXPORTS_FILE ${A_EXPORTS})
+endfunction()
+
+# A stand-in for one of the operating system's libraries: built like a module (exact file name,
+# exports file), placed into the system folder instead of beside the driver.
+function(vldr_add_system_dll name)
+  vldr_add_dll(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VLDR_SYSTEM_DIR})
 endfunction()
 
 function(vldr_add_tool name)

@@ -3,6 +3,7 @@
 #include <win/module.h>
 #include <win/text.h>
 #include <plat/handles.h>
+#include <plat/settings.h>
 
 #include <algorithm>
 #include <climits>
@@ -18,6 +19,14 @@
 namespace {
 
 bool IsAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+bool IsBareName(const std::string& p) { return !p.empty() && p.find('/') == std::string::npos && p != "." && p != ".."; }
+
+// The system folder as a native path without trailing separators; empty when none is set.
+std::string SystemFolder() {
+  std::string dir = plat::SettingOr("SYSTEM_DIR", "");
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return IsAbsolute(dir) ? dir : std::string();
+}
 
 DWORD CopyPath(const std::string& native, LPWSTR buffer, DWORD size) {
   std::u16string wide = win::Utf8ToUtf16(native);
@@ -83,8 +92,17 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags) {
     return nullptr;
   }
   std::string native = plat::NativePath(path);
+  if (IsBareName(native)) {
+    // A bare name is one of the system's own libraries: only the system folder is looked in.
+    std::string dir = SystemFolder();
+    if (dir.empty()) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
+    native = dir + "/" + native;
+  }
   if (!IsAbsolute(native)) {
-    // The system always names the folder of what it loads; nothing is searched for.
+    // Anything else names its folder in full; nothing is searched for.
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
@@ -150,6 +168,19 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR path) {
   }
   dlclose(h);  // no reference is kept, as on Windows
   return static_cast<HMODULE>(h);
+}
+
+UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) {
+  std::string dir = SystemFolder();
+  if (dir.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
+  std::u16string wide = win::Utf8ToUtf16(dir);
+  if (!buffer || wide.size() + 1 > size) return static_cast<UINT>(wide.size() + 1);
+  std::memcpy(buffer, wide.data(), wide.size() * sizeof(char16_t));
+  buffer[wide.size()] = 0;
+  return static_cast<UINT>(wide.size());
 }
 
 }  // extern "C"

@@ -125,10 +125,6 @@ DWORD WINAPI GetTickCount() {
 
 DWORD WINAPI timeGetTime() { return GetTickCount(); }
 
-void WINAPI Sleep(DWORD milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 static void FillTime(SYSTEMTIME* t, bool local) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -177,6 +173,18 @@ BOOL WINAPI GetVersionExW(OSVERSIONINFOW* info) {
     ex->wServicePackMajor = static_cast<WORD>(sp);
   }
   return TRUE;
+}
+
+int WINAPI MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  int64_t product = static_cast<int64_t>(a) * b;
+  int64_t divisor = c;
+  bool negative = (product < 0) != (divisor < 0);
+  uint64_t magnitude = static_cast<uint64_t>(product < 0 ? -product : product);
+  uint64_t d = static_cast<uint64_t>(divisor < 0 ? -divisor : divisor);
+  uint64_t q = (magnitude + d / 2) / d;
+  if (q > (negative ? 2147483648ull : 2147483647ull)) return -1;
+  return negative ? static_cast<int>(-static_cast<int64_t>(q)) : static_cast<int>(q);
 }
 
 }  // extern "C"

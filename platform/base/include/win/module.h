@@ -1,9 +1,9 @@
 // Modules: loading libraries by path, their entry points and file names.
 //
 // A library is an ELF shared object that keeps its Windows file name. LoadLibraryW takes an
-// absolute path only: the system names the folder of every module it loads, and a bare name is
-// never looked up on a search path or in the current directory (it fails with
-// ERROR_MOD_NOT_FOUND). A module's DllMain is run from an ELF constructor and destructor
+// absolute path, or a bare file name (no separator) that is looked up in the system folder and
+// nowhere else: never in the current directory, on PATH or LD_LIBRARY_PATH. With no system
+// folder set, a bare name fails with ERROR_MOD_NOT_FOUND; so does a relative path. A module's DllMain is run from an ELF constructor and destructor
 // (VLDR_DLL_ENTRY below), with the module's own handle as its instance.
 #pragma once
 
@@ -24,6 +24,11 @@ PLATAPI FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 PLATAPI DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 // Handle of a module that is already loaded, by absolute path (no reference added).
 PLATAPI HMODULE WINAPI GetModuleHandleW(LPCWSTR path);
+// The system folder, where the operating system's own libraries lie (the setting SYSTEM_DIR,
+// without a trailing separator). Returns the length without the terminator; a buffer too small
+// gets nothing and the result is the size needed including the terminator. With no system
+// folder set, 0 and ERROR_PATH_NOT_FOUND: callers then do without the system's libraries.
+PLATAPI UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size);
 }
 
 namespace win {

@@ -62,6 +62,9 @@ PLATAPI DWORD WINAPI GetCurrentProcessId();
 // The Windows version the layer reports (setting VLDR_WINVER, "major.minor[.build][/sp]",
 // default 6.1.7601/1). Either record form is accepted, chosen by dwOSVersionInfoSize.
 PLATAPI BOOL WINAPI GetVersionExW(OSVERSIONINFOW* info);
+// a * b / c in 64-bit precision, rounded half away from zero; -1 when c is 0 or the result does
+// not fit in 32 bits.
+PLATAPI int WINAPI MulDiv(int a, int b, int c);
 }
 
 namespace win {
