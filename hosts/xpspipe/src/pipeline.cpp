@@ -6,6 +6,7 @@
 #include "package_writer.h"
 #include "pipeline_objects.h"
 
+#include <plat/file_read.h>
 #include <plat/identity.h>
 #include <plat/parse_failure.h>
 #include <plat/settings.h>
@@ -111,6 +112,10 @@ RunResult RunPipeline(const RunOptions& options) {
   std::string error;
   OutputFile output;
   if (!output.Check(options.output, &error)) {
+    result.errors.push_back(error);
+    return result;
+  }
+  if (!plat::CheckRegularFile(options.input, &error)) {
     result.errors.push_back(error);
     return result;
   }
