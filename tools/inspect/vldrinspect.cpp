@@ -12,10 +12,13 @@
 //               [--duplex none|long|short] [--json]
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   (the printer's answers through the MIB exports; the community defaults to "public")
 //
 // Exit status 0 when the library loaded and unloaded cleanly (and the queue report succeeded).
 #include "model_summary.h"
 #include "queue_capabilities.h"
+#include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
 
@@ -74,8 +77,13 @@ int main(int argc, char** argv) {
   std::u16string folder;
   QueueRequest request;
   bool queueReport = false;
+  std::string snmpAddress, snmpCommunity = "public";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if ((arg == "--snmp" || arg == "--community") && i + 1 < argc) {
+      (arg == "--snmp" ? snmpAddress : snmpCommunity) = argv[++i];
+      continue;
+    }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
                        : arg == "--duplex" ? &request.duplex : nullptr;
     if (arg == "--json") {
@@ -110,6 +118,16 @@ int main(int argc, char** argv) {
   const std::u16string mods = Join(folder, u"VLDRMODS.DLL");
   const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
 
+  if (!snmpAddress.empty()) {
+    HMODULE module = LoadLibraryW(proc.c_str());
+    if (!module) {
+      std::fprintf(stderr, "vldrinspect: %s could not be loaded\n", Narrow(proc).c_str());
+      return 1;
+    }
+    const int status = PrintSnmpReport(module, snmpAddress, snmpCommunity);
+    FreeLibrary(module);
+    return status;
+  }
   if (request.json) {
     HMODULE module = LoadLibraryW(proc.c_str());
     if (!module) {
