@@ -13,12 +13,15 @@
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   (the printer's answers through the MIB exports; the community defaults to "public")
 //
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "bdc_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
+#include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
 
@@ -107,12 +110,13 @@ int main(int argc, char** argv) {
   std::u16string folder;
   QueueRequest request;
   bool queueReport = false;
-  BdcRequest bdc;
+  BdcRequest bdc;  // its community serves the SNMP report too
+  std::string snmpAddress;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
                        : arg == "--duplex" ? &request.duplex : arg == "--bdc" ? &bdc.address
-                       : arg == "--community" ? &bdc.community : nullptr;
+                       : arg == "--community" ? &bdc.community : arg == "--snmp" ? &snmpAddress : nullptr;
     if (arg == "--json") {
       request.json = queueReport = true;
     } else if (arg == "--queue" || value) {
@@ -122,7 +126,7 @@ int main(int argc, char** argv) {
       }
       if (value) *value = argv[++i];
       else request.queue = win::Utf8ToUtf16(argv[++i]);
-      queueReport = queueReport || (value != &bdc.address && value != &bdc.community);
+      queueReport = queueReport || (value != &bdc.address && value != &bdc.community && value != &snmpAddress);
     } else if (folder.empty() && arg.rfind("--", 0) != 0) {
       folder = win::Utf8ToUtf16(arg);
     } else {
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
   const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
 
   if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
+  if (!snmpAddress.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();
