@@ -82,8 +82,7 @@ extern "C" VLDR_EXPORT BOOL WINAPI PortSide_ReceiveJob(LPCWSTR queue, LPCWSTR po
     Log(head + " error=\"" + error + "\"");
     return TRUE;
   }
-  std::string text = plan->text;
-  if (plan->cut && *plan->cut < text.size()) text.resize(*plan->cut);
+  const std::string text = portside::WrittenText(*plan);
   const char* when[] = {"now", "late", "held", "never"};
   Log(head + " when=" + when[static_cast<int>(plan->when)] + " at=" + std::to_string(plan->at) +
       " written=" + std::to_string(text.size()));

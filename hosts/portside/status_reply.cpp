@@ -99,4 +99,8 @@ std::optional<ReplyPlan> PlanReply(const std::string& scenarioPath, std::string*
   return plan;
 }
 
+std::string WrittenText(const ReplyPlan& plan) {
+  return plan.cut && *plan.cut < plan.text.size() ? plan.text.substr(0, *plan.cut) : plan.text;
+}
+
 }  // namespace portside

@@ -28,5 +28,7 @@ struct ReplyPlan {
 // The plan and text from the scenario at `scenarioPath`; nullopt with `error` when the scenario
 // cannot be read or its usb sections are not as described in docs/port-side.md.
 std::optional<ReplyPlan> PlanReply(const std::string& scenarioPath, std::string* error);
+// The bytes the plan writes: its text, cut when a cut is set.
+std::string WrittenText(const ReplyPlan& plan);
 
 }  // namespace portside
