@@ -11,6 +11,8 @@
 //   vldrinspect [FOLDER] [--queue NAME] [--paper NAME|CODE] [--orientation portrait|landscape]
 //               [--duplex none|long|short] [--json]
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
+//   vldrinspect [FOLDER] --address QUEUE   (the printer address, the pre-check and, for a USB
+//               queue, the printer's options and trays; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
@@ -18,6 +20,7 @@
 //
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
+#include "address_report.h"
 #include "bdc_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
@@ -112,8 +115,17 @@ int main(int argc, char** argv) {
   bool queueReport = false;
   BdcRequest bdc;  // its community serves the SNMP report too
   std::string snmpAddress;
+  std::string addressQueue;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--address") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vldrinspect: --address needs a queue name\n");
+        return 2;
+      }
+      addressQueue = argv[++i];
+      continue;
+    }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
                        : arg == "--duplex" ? &request.duplex : arg == "--bdc" ? &bdc.address
                        : arg == "--community" ? &bdc.community : arg == "--snmp" ? &snmpAddress : nullptr;
@@ -152,6 +164,8 @@ int main(int argc, char** argv) {
   if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
   if (!snmpAddress.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
+  if (!addressQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();
