@@ -69,7 +69,7 @@ echo "xpspipe, no filter, 50 pages:  ${pipe50} s, peak ${mem50} KB"
 
 [ -f "$bin/VLDRXBLK.DLL" ] || { echo "bench-xpspipe: VLDRXBLK.DLL is not built; filter skipped"; exit 0; }
 for n in 50 500; do
-  /usr/bin/python3 "$root/driver/xps/filter/filters/black/test/job_ticket.py" "$work/p$n.xps" "$ticket" "$work/t$n.xps"
+  /usr/bin/python3 "$root/driver/xps/filter/filters/print_tickets.py" attach "$work/p$n.xps" "$work/t$n.xps" --job "$ticket"
 done
 black=(--filter "$bin/VLDRXBLK.DLL")
 read -r tpipe500 tmem500 < <(measure "$bin/xpspipe" "$work/t500.xps" "$work/tout500.xps")
