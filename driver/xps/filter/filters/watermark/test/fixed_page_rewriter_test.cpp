@@ -3,6 +3,7 @@
 #include "fixed_page_rewriter.h"
 
 #include "core/com_object.h"
+#include "fixed_element.h"
 #include "parts/test/fakes.h"
 #include "ticket/test/ticket_writer.h"
 #include "watermark_filter.h"
@@ -18,20 +19,7 @@ namespace {
 using xpsfw::ComBstr;
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-constexpr char16_t kInserted[] = u"<Canvas Name=\"W\"/>";
-
-// An element whose page markup is fixed (or fails to build).
-class FixedElement final : public PageElement {
- public:
-  FixedElement() : PageElement(u"Watermark", WatermarkParameters(WatermarkSettings{}, {}, 1, &resolution_)) {}
-  HRESULT LoadPageMarkup() override { return LoadMarkup(built, ComBstr(kInserted)); }
-  HRESULT LoadDictionaryMarkup() override { return E_NOTIMPL; }
-  HRESULT AttachResources(IXpsDocumentConsumer*, IFixedPage*, ResourcePartCache*) override { return E_NOTIMPL; }
-  HRESULT built = S_OK;
-
- private:
-  LONG resolution_ = 0;
-};
+using testing::FixedElement;
 
 // The markup parsed through the rewriter: the parse's result and what the stream received.
 HRESULT Rewrite(const char16_t* markup, FixedElement* element, std::string* out) {
