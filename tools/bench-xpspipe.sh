@@ -92,7 +92,7 @@ fi
 
 [ -f "$bin/VLDRXWMK.DLL" ] || { echo "bench-xpspipe: VLDRXWMK.DLL is not built; watermark skipped"; exit 0; }
 export VLDR_SYSTEM_DIR=$build/bin/system
-[ -f "$build/fonts/fonts.conf" ] && export VLDR_FONT_CONFIG=$build/fonts/fonts.conf
+[ -f "$build/test-fonts/fonts.conf" ] && export VLDR_FONT_CONFIG=$build/test-fonts/fonts.conf
 for n in 50 500; do
   /usr/bin/python3 "$root/driver/xps/filter/filters/print_tickets.py" attach "$work/p$n.xps" "$work/w$n.xps" \
     --job "$root/samples/tickets/watermark-diagonal.xml" --page-papers

@@ -15,7 +15,7 @@ if [ ! -f "$build/bin/VLDRXWMK.DLL" ]; then
   exit 0
 fi
 export VLDR_SYSTEM_DIR=$build/bin/system
-[ -f "$build/fonts/fonts.conf" ] && export VLDR_FONT_CONFIG=$build/fonts/fonts.conf
+[ -f "$build/test-fonts/fonts.conf" ] && export VLDR_FONT_CONFIG=$build/test-fonts/fonts.conf
 mkdir -p "$out"
 failed=0
 for ps in "$root"/samples/documents/*.ps; do

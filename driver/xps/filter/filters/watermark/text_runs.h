@@ -48,7 +48,14 @@ class TextRuns {
   virtual HRESULT GetFontResource(LPCWSTR name, FontEmbedder** embedder) = 0;
   // What the page resources need of the run's face: its font part as a page resource (the runs
   // keep ownership), the face name actually found (a BSTR the caller frees) and its style code.
-  virtual HRESULT GetFontPart(LPCWSTR name, PageResource** part, BSTR* faceName, LONG* style);
+  // Runs that cannot give one answer E_NOTIMPL.
+  virtual HRESULT GetFontPart(LPCWSTR name, PageResource** part, BSTR* faceName, LONG* style) {
+    if (!part || !faceName || !style) return E_POINTER;
+    *part = nullptr;
+    *faceName = nullptr;
+    *style = kStyleRegular;
+    return E_NOTIMPL;
+  }
   // Width and height of the run, and the offset at which to place it, in 1/96 inch; mode is a
   // MeasureMode. Both arrays must be given (E_POINTER otherwise).
   virtual HRESULT Measure(LPCWSTR name, LONG mode, double extent[2], double offset[2]) = 0;

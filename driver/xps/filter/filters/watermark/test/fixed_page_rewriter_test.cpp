@@ -22,8 +22,9 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 using testing::FixedElement;
 
 // The markup parsed through the rewriter: the parse's result and what the stream received.
-HRESULT Rewrite(const char16_t* markup, FixedElement* element, std::string* out) {
+HRESULT Rewrite(const char16_t* markup, FixedElement* element, std::string* out, HRESULT writeFailure = S_OK) {
   xpsfw::test::FakeWriteStream stream;
+  stream.failure = writeFailure;
   win::ComPtr<ISAXXMLReader> reader;
   HRESULT hr = CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid());
   if (FAILED(hr)) return hr;
@@ -85,6 +86,9 @@ TEST(FixedPageRewriterTest, FailuresStopTheParse) {
 
   FixedElement good;
   EXPECT_EQ(Rewrite(u"<FixedPage><Path></FixedPage>", &good, &out), E_FAIL);  // not well-formed
+  // The page's markup stays in the buffer until the end of the document, whose failing write
+  // fails the parse.
+  EXPECT_EQ(Rewrite(u"<FixedPage><Path/></FixedPage>", &good, &out, STG_E_MEDIUMFULL), STG_E_MEDIUMFULL);
 
   xpsfw::test::FakeWriteStream stream;
   EXPECT_THROW(xpsfw::NewComObject<FixedPageRewriter>(nullptr, &good), xpsfw::CXDException);
