@@ -31,6 +31,8 @@ const StandardClass kClasses[] = {
     {u"BUTTON", &ButtonProc},
     {u"STATIC", &StaticProc},
     {u"COMBOBOX", &ComboProc},
+    {u"SYSLISTVIEW32", &ListViewProc},
+    {u"SYSHEADER32", &HeaderProc},
 };
 
 }  // namespace

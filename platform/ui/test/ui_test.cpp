@@ -1,6 +1,7 @@
 // The windowing layer as the dialogs meet it: creation order and visibility during
 // WM_INITDIALOG, combo-box edges, radio groups, focus, modal scripts, hit testing, owner-drawn
 // items and the object counts of repeated dialogs.
+#include <win/commctrl.h>
 #include <win/user.h>
 #include <plat/gdi_object.h>
 #include <plat/gdi_testing.h>
@@ -243,6 +244,126 @@ TEST_F(LayerTest, WindowContextFailureIsSurvived) {
   EXPECT_TRUE(t::Paint(d, nullptr, nullptr).empty());
   EXPECT_FALSE(t::Paint(d, nullptr, nullptr).empty());
   DestroyWindow(d);
+}
+
+// The notices a list view sends its parent, as {item, new state, old state, changed}.
+struct Notice {
+  UINT code;
+  int item;
+  UINT newState, oldState, changed;
+  bool operator==(const Notice&) const = default;
+};
+
+TEST_F(LayerTest, ListViewReportsStateChangesAsTheSystemControlDoes) {
+  std::vector<Notice> notices;
+  bool refuse = false;
+  g_proc = [&](HWND h, UINT m, WPARAM, LPARAM l) -> INT_PTR {
+    if (m != WM_NOTIFY) return FALSE;
+    const auto* nm = reinterpret_cast<const NMLISTVIEW*>(l);
+    notices.push_back({nm->hdr.code, nm->iItem, nm->uNewState, nm->uOldState, nm->uChanged});
+    if (nm->hdr.code == LVN_ITEMCHANGING && refuse) {
+      SetWindowLongW(h, DWL_MSGRESULT, TRUE);
+      return TRUE;
+    }
+    return FALSE;
+  };
+  HWND d = Open();
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 0, 0, 200, 100,
+                              d, reinterpret_cast<HMENU>(40), nullptr, nullptr);
+  LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPWSTR>(u"Tray"), 0, 0, 0, 0, 0, 0, 0};
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 3; ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.pszText = const_cast<LPWSTR>(u"row");
+    item.lParam = 100 + i;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  constexpr UINT SF = LVIS_SELECTED | LVIS_FOCUSED;
+  auto select = [&](int i) {
+    LVITEMW state{};
+    state.state = SF;
+    state.stateMask = SF;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&state));
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool refuse;
+    std::vector<Notice> expected;
+    int selected;
+  };
+  const Step steps[] = {
+      {"first selection", [&] { select(1); }, false,
+       {{LVN_ITEMCHANGING, 1, SF, 0, LVIF_STATE}, {LVN_ITEMCHANGED, 1, SF, 0, LVIF_STATE}}, 1},
+      {"the old row is told first", [&] { select(2); }, false,
+       {{LVN_ITEMCHANGING, 1, 0, SF, LVIF_STATE}, {LVN_ITEMCHANGED, 1, 0, SF, LVIF_STATE},
+        {LVN_ITEMCHANGING, 2, SF, 0, LVIF_STATE}, {LVN_ITEMCHANGED, 2, SF, 0, LVIF_STATE}}, 2},
+      {"same state again: no notice", [&] { select(2); }, false, {}, 2},
+      {"refused change stays", [&] { select(0); }, true,
+       {{LVN_ITEMCHANGING, 2, 0, SF, LVIF_STATE}, {LVN_ITEMCHANGING, 0, SF, 0, LVIF_STATE}}, 2},
+      {"a click selects the row under it",
+       [&] {
+         RECT r{};
+         SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+         SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(5, (r.top + r.bottom) / 2));
+       },
+       false,
+       {{LVN_ITEMCHANGING, 2, 0, SF, LVIF_STATE}, {LVN_ITEMCHANGED, 2, 0, SF, LVIF_STATE},
+        {LVN_ITEMCHANGING, 0, SF, 0, LVIF_STATE}, {LVN_ITEMCHANGED, 0, SF, 0, LVIF_STATE}}, 0},
+  };
+  for (const Step& s : steps) {
+    notices.clear();
+    refuse = s.refuse;
+    s.act();
+    EXPECT_EQ(notices, s.expected) << s.name;
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), s.selected) << s.name;
+  }
+  EXPECT_EQ(SendMessageW(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0), 1);
+  DestroyWindow(d);
+}
+
+TEST_F(LayerTest, OwnerDrawnListRowsAndImageListsLeaveNothingBehind) {
+  std::vector<DRAWITEMSTRUCT> drawn;
+  g_proc = [&](HWND, UINT m, WPARAM, LPARAM l) -> INT_PTR {
+    if (m == WM_DRAWITEM && reinterpret_cast<const DRAWITEMSTRUCT*>(l)->CtlType == ODT_LISTVIEW)
+      drawn.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+    return m == WM_DRAWITEM;
+  };
+  const unsigned gdi = plat::gdi::testing::LiveObjects(), icons = t::LiveIcons();
+  HWND d = Open();
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0, 200,
+                              100, d, reinterpret_cast<HMENU>(41), nullptr, nullptr);
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
+  EXPECT_EQ(ImageList_AddIcon(images, LoadIconW(nullptr, IDI_WARNING)), 0);
+  EXPECT_EQ(ImageList_GetImageCount(images), 1);
+  SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+  LVITEMW item{};
+  item.mask = LVIF_PARAM | LVIF_STATE;
+  item.lParam = 7;
+  item.state = LVIS_SELECTED;
+  item.stateMask = LVIS_SELECTED;
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  item.iItem = 1;
+  item.lParam = 8;
+  item.state = 0;
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  t::Paint(d, nullptr, nullptr);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].CtlType, static_cast<UINT>(ODT_LISTVIEW));
+  EXPECT_EQ(drawn[0].itemID, 0u);
+  EXPECT_EQ(drawn[0].itemData, 7u);
+  EXPECT_TRUE(drawn[0].itemState & ODS_SELECTED);
+  EXPECT_FALSE(drawn[1].itemState & ODS_SELECTED);
+  EXPECT_EQ(drawn[1].rcItem.top, drawn[0].rcItem.bottom);
+  HDC dc = GetDC(list);
+  EXPECT_TRUE(ImageList_Draw(images, 0, dc, 0, 0, ILD_NORMAL));
+  ReleaseDC(list, dc);
+  DestroyWindow(d);
+  EXPECT_TRUE(ImageList_Destroy(images));
+  EXPECT_EQ(plat::gdi::testing::LiveObjects(), gdi);
+  EXPECT_EQ(t::LiveIcons(), icons);
 }
 
 }  // namespace
