@@ -331,12 +331,13 @@ TEST_F(LayerTest, OwnerDrawnListRowsAndImageListsLeaveNothingBehind) {
       drawn.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
     return m == WM_DRAWITEM;
   };
+  HICON warning = LoadIconW(nullptr, IDI_WARNING);  // shared: made once, before the counts
   const unsigned gdi = plat::gdi::testing::LiveObjects(), icons = t::LiveIcons();
   HWND d = Open();
   HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0, 200,
                               100, d, reinterpret_cast<HMENU>(41), nullptr, nullptr);
   HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
-  EXPECT_EQ(ImageList_AddIcon(images, LoadIconW(nullptr, IDI_WARNING)), 0);
+  EXPECT_EQ(ImageList_AddIcon(images, warning), 0);
   EXPECT_EQ(ImageList_GetImageCount(images), 1);
   SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
   LVITEMW item{};
