@@ -27,6 +27,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation python3-pil
   # the instruction count of the attach benchmark (tools/attach-instructions.sh)
   valgrind
+  # SNMP: net-snmp's agent and tools as the outside party, its library behind the system road's
+  # manager libraries, and the whole-process SNMP benchmark
+  snmpd snmp libsnmp-dev:i386 hyperfine
 )
 
 missing=()

@@ -24,8 +24,10 @@ Keywords (each once unless said):
   --job-duplex KEYWORD --document-duplex KEYWORD --page-orientation KEYWORD (public features)
   --private-prefix PREFIX (the private namespace's prefix, zqdm by default) --no-psk
   --zq-insert OPTION (a zq:PageFilterInsertPageType as another filter left it)
+  --comment TEXT (a comment after the XML declaration)
 """
 import argparse
+import os
 import sys
 from xml.sax.saxutils import escape, quoteattr
 
@@ -33,7 +35,8 @@ PSF = "http://schemas.microsoft.com/windows/2003/08/printing/printschemaframewor
 PSK = "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords"
 XSI = "http://www.w3.org/2001/XMLSchema-instance"
 XSD = "http://www.w3.org/2001/XMLSchema"
-HOST = "http://schemas.veldraneworks.com"
+# The private namespaces' scheme and host, as the platform layer's setting gives them.
+HOST = os.environ.get("VLDR_PRINTSCHEMA_HOST", "http://schemas.veldraneworks.com")
 ZQDM = HOST + "/windows/printing/printschema/Devmode"
 ZQ = HOST + "/windows/printing/printschema/Caldera"
 
@@ -53,7 +56,8 @@ PAPERS = {
 
 
 class Ticket:
-    def __init__(self, private="zqdm", keywords=True):
+    def __init__(self, private="zqdm", keywords=True, comment=None):
+        self.comment = comment
         self.p = private
         self.keywords = keywords
         self.body = []
@@ -77,6 +81,8 @@ class Ticket:
             self.p, name, self.scored("%s:Ref" % self.p, text, kind))
 
     def device(self, qname):
+        if qname and not self.keywords and qname.startswith("psk:"):
+            qname = "zq:" + qname[4:]  # a ticket without the keywords namespace names devices privately
         return self.scored("%s:ZQDevicePrintTicketName" % self.p, qname, "QName") if qname else ""
 
     def paper(self, feature, name, size, dpi, margin, device):
@@ -91,8 +97,9 @@ class Ticket:
     def text(self):
         decl = [("psf", PSF)] + ([("psk", PSK)] if self.keywords else []) + [("xsi", XSI), ("xsd", XSD), (self.p, ZQDM), ("zq", ZQ)]
         attrs = " ".join('xmlns:%s="%s"' % d for d in decl)
-        return '<?xml version="1.0" encoding="UTF-8"?>\n<psf:PrintTicket %s version="1">\n%s\n</psf:PrintTicket>\n' % (
-            attrs, "\n".join(self.body))
+        comment = "<!-- %s -->\n" % self.comment.replace("--", "- -") if self.comment else ""
+        return '<?xml version="1.0" encoding="UTF-8"?>\n%s<psf:PrintTicket %s version="1">\n%s\n</psf:PrintTicket>\n' % (
+            comment, attrs, "\n".join(self.body))
 
 
 def paper_size(name, size):
@@ -111,7 +118,7 @@ def tray(t, feature, text):
 
 
 def build(args):
-    t = Ticket(args.private_prefix, not args.no_psk)
+    t = Ticket(args.private_prefix, not args.no_psk, args.comment)
     dpi, margin = args.dpi, args.margin if args.margin is not None else 100 * args.dpi // 600
     b = t.body
     if not args.sparse:
@@ -123,7 +130,7 @@ def build(args):
         if out in ("UsePaperSize", "PaperSizeTwice"):
             b.append(t.private("PageZQdmOutputPaperSize", out))
         else:
-            osize, odevice = paper_size(out, args.size if out == args.paper else None)
+            osize, odevice = (size, device) if out == args.paper else paper_size(out, None)
             b.append(t.paper("PageZQdmOutputPaperSize", out, osize, dpi, margin, odevice))
         b.append(t.private("PageZQdmPaperOrientation", args.orientation))
         b.append(t.private("JobZQdmPrintQualityResolutionForFilter", "%ddpi" % dpi))
@@ -228,6 +235,7 @@ def parser():
     p.add_argument("--poster-line", action="store_true")
     p.add_argument("--rotate180", action="store_true")
     p.add_argument("--adhesive-bind", action="store_true")
+    p.add_argument("--comment")
     p.add_argument("--private-prefix", default="zqdm")
     p.add_argument("--no-psk", action="store_true")
     return p
