@@ -6,7 +6,6 @@
 #include "caller_records.h"
 #include "dialog_dispatcher.h"
 #include "dialog_utilities.h"
-#include "feature_table.h"
 #include "model_data_loader.h"
 #include "module_handles.h"
 #include "vpd_fixture.h"
@@ -54,12 +53,7 @@ std::string N(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>
 // A folder with a stand-in for VLDRPROC's own module and, unless told otherwise, VLDRUIMD.DLL.
 class DialogHost : public ::testing::Test {
  protected:
-  // The sample model gives the process its model and defaults; the option lists are the built-in
-  // ones (the sample fills few of the colour lists).
-  static void SetUpTestSuite() {
-    Mdl_LoadModelDataFrom(Wide(BinDir() / "VLDRPROC.VPD").c_str());
-    Opt_RestoreBuiltinTables();
-  }
+  static void SetUpTestSuite() { Mdl_LoadModelDataFrom(Wide(BinDir() / "VLDRPROC.VPD").c_str()); }
   static void TearDownTestSuite() { Mdl_ReleaseModelData(); }
 
   void SetUp() override {
@@ -118,8 +112,10 @@ TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
   Working(c)[3818] = 1;  // Img_Detail
   HWND d = Open(2529, c);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(ui::ComboTexts(d, 1332).size(), 3u);
+  EXPECT_EQ(ui::ComboTexts(d, 1332), (std::vector<std::u16string>{u"Ultra fine", u"Fine", u"Smooth"}));
+  EXPECT_EQ(ui::ComboTexts(d, 1330).size(), 3u);
   EXPECT_EQ(ui::ComboTexts(d, 1522).size(), 5u);
+  EXPECT_EQ(ui::WindowText(GetDlgItem(d, 1501)), u"Photos") << "the model's display string";
   EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Bytes(Drv_GetBackupDevmode(c.get())), Bytes(Working(c)));
   EXPECT_TRUE(CalledWith("DispHintControl " + N(d) + " " + N(c.get()) + " 125"));
@@ -352,8 +348,11 @@ TEST(BuiltModule, Dialog2529RunsThroughVldrprocAsTheInterfaceModuleCallsIt) {
   HMODULE uimd = LoadLibraryW(Wide(folder.path() / "VLDRUIMD.DLL").c_str());
   auto open = win::GetProc<OpenFn>(uimd, "UimdTest_OpenColorDialog");
   Caller c = MakeUi(1);
-  ui::ScriptNextDialog({[](HWND d) { ui::SelectCombo(d, 1522, 3); }, [](HWND d) { ui::Click(d, IDOK); }});
+  ui::ScriptNextDialog({[](HWND d) { EXPECT_EQ(ui::ComboTexts(d, 1330).size(), 3u); },
+                        [](HWND d) { ui::SelectCombo(d, 1330, 2); }, [](HWND d) { ui::SelectCombo(d, 1522, 3); },
+                        [](HWND d) { ui::Click(d, IDOK); }});
   EXPECT_EQ(open(2529, GetProcAddress(proc, "DDProc_DlgProc"), nullptr, reinterpret_cast<LPARAM>(c.get()), TRUE), 1);
+  EXPECT_EQ(Working(c)[3822], 2);  // Text_Smooth
   EXPECT_EQ(Working(c)[3826], 1);  // Graph_Detail
   FreeLibrary(uimd);
   FreeLibrary(proc);
