@@ -4,13 +4,17 @@
 #include <win/commctrl.h>
 #include <win/user.h>
 #include <plat/gdi_object.h>
+#include <plat/gdi_raster.h>
 #include <plat/gdi_testing.h>
 #include <plat/ui_resources.h>
 #include <plat/ui_testing.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -234,6 +238,34 @@ TEST_F(LayerTest, RepeatedDialogsLeaveNoObjectsBehind) {
   EXPECT_EQ(t::LiveWindows(), windows);
   EXPECT_EQ(t::LiveIcons(), icons);
   EXPECT_EQ(LoadIconW(nullptr, IDI_WARNING), shared);
+}
+
+TEST_F(LayerTest, SnapshotIsThePaintedSurfaceAsPillowReadsIt) {
+  HWND d = Open();
+  SendDlgItemMessageW(d, 11, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Smooth"));
+  SendDlgItemMessageW(d, 11, CB_SETCURSEL, 0, 0);
+  t::Click(d, 22);
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = t::Paint(d, &w, &h);
+  const std::string png = (std::filesystem::temp_directory_path() / ("vldr-ui-" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(t::Snapshot(d, png));
+  std::string expected = std::to_string(w) + " " + std::to_string(h) + " ";
+  char hex[8];
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    std::snprintf(hex, sizeof hex, "%06x", pixels[i]);
+    expected += (i ? " " : "") + std::string(hex);
+  }
+  FILE* pipe = popen(("/usr/bin/python3 " + std::string(VLDR_IMAGE_CHECK) + " '" + png + "'").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[65536];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << "python3-pil is missing (Debian package python3-pil)";
+  EXPECT_TRUE(out == expected + "\n") << "Pillow read other pixels than the surface holds";
+  std::filesystem::remove(png);
+  // The caption band lies across the top of the picture.
+  EXPECT_EQ(pixels[static_cast<size_t>(5 * w + w / 2)], plat::gdi::ToPixel(GetSysColor(COLOR_ACTIVECAPTION)));
+  DestroyWindow(d);
 }
 
 TEST_F(LayerTest, WindowContextFailureIsSurvived) {

@@ -5,6 +5,8 @@
 // the missing DEVMODE cases.
 #include "caller_records.h"
 #include "dialog_dispatcher.h"
+#include "dialog_globals.h"
+#include "display_strings.h"
 #include "dialog_utilities.h"
 #include "model_data_loader.h"
 #include "module_handles.h"
@@ -118,8 +120,19 @@ TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
   EXPECT_EQ(ui::WindowText(GetDlgItem(d, 1501)), u"Photos") << "the model's display string";
   EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Bytes(Drv_GetBackupDevmode(c.get())), Bytes(Working(c)));
-  EXPECT_TRUE(CalledWith("DispHintControl " + N(d) + " " + N(c.get()) + " 125"));
-  EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " "));
+  // The start's calls, in order, with the arguments the module relies on.
+  HWND hint = Dlg_Globals().hintWindow;
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(GetParent(hint), d);
+  const std::vector<std::string> start = {
+      "ReplaceDlgDispStringCmnItem " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::Common)) + " 0 " + N(c.get()),
+      "ReplaceDlgDispString " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::ColorSetting)),
+      "CreateToolWnd " + N(d),
+      "StoreStopIconRectExp " + N(d),
+      "DoConstraints 0 " + N(d) + " " + N(hint) + " 0 -1 0",
+      "DispHintControl " + N(d) + " " + N(c.get()) + " 125",
+  };
+  EXPECT_EQ(plat::testing::ModuleCalls(), start);
   EXPECT_NE(GetModuleHandleW(ModulePath().c_str()), nullptr);
   DestroyWindow(d);
   EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr);
@@ -140,8 +153,7 @@ TEST_F(DialogHost, RefusedChangesAreTakenBackAndTheHintAlwaysRefreshed) {
     EXPECT_EQ(Working(c)[3818], k.expected) << k.answer;
     EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), k.expected) << k.answer;
     EXPECT_EQ(CallsNamed("DispHintControl"), hints + 1) << k.answer;
-    EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " " + N(GetDlgItem(d, 0) ? nullptr : nullptr)) ||
-                CalledWith("DoConstraints 0 " + N(d)));
+    EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " " + N(Dlg_Globals().hintWindow) + " 1332 -1 0")) << k.answer;
     DestroyWindow(d);
   }
 }
