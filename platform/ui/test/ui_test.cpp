@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -266,6 +267,63 @@ TEST_F(LayerTest, SnapshotIsThePaintedSurfaceAsPillowReadsIt) {
   // The caption band lies across the top of the picture.
   EXPECT_EQ(pixels[static_cast<size_t>(5 * w + w / 2)], plat::gdi::ToPixel(GetSysColor(COLOR_ACTIVECAPTION)));
   DestroyWindow(d);
+}
+
+// A bitmap file of `w` × `h` 24-bit pixels of one colour.
+std::vector<BYTE> SolidBmp(int w, int h, uint32_t rgb) {
+  const size_t stride = ((static_cast<size_t>(w) * 24 + 31) / 32) * 4;
+  std::vector<BYTE> f(54 + stride * static_cast<size_t>(h), 0);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(2, static_cast<uint32_t>(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(h));
+  f[26] = 1;
+  f[28] = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      BYTE* p = &f[54 + stride * static_cast<size_t>(y) + static_cast<size_t>(x) * 3];
+      p[0] = static_cast<BYTE>(rgb);
+      p[1] = static_cast<BYTE>(rgb >> 8);
+      p[2] = static_cast<BYTE>(rgb >> 16);
+    }
+  return f;
+}
+
+TEST_F(LayerTest, ModuleResourcesLoadByIdAndBadOnesAreRefused) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x6000);
+  const std::vector<BYTE> red = SolidBmp(3, 2, 0xFF0000), mask = SolidBmp(3, 2, 0), big = SolidBmp(4, 4, 0);
+  ASSERT_TRUE(RegisterBitmapResource(module, 1, red.data(), red.size()));
+  EXPECT_FALSE(RegisterBitmapResource(module, 2, red.data(), red.size() - 1));
+  ASSERT_TRUE(RegisterIconResource(module, 3, red.data(), red.size(), mask.data(), mask.size()));
+  ASSERT_TRUE(RegisterIconResource(module, 4, red.data(), red.size(), big.data(), big.size()));
+  HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(1));
+  BITMAP bm{};
+  ASSERT_EQ(GetObjectW(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 3);
+  EXPECT_EQ(bm.bmHeight, 2);
+  DeleteObject(bitmap);
+  EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(2)), nullptr);
+  HICON icon = LoadIconW(module, MAKEINTRESOURCEW(3));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconW(module, MAKEINTRESOURCEW(4)), nullptr) << "mask of another size";
+  // Drawn scaled to 6 × 4 over white: the opaque mask lets the red through everywhere.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateBitmap(6, 4, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, target);
+  PatBlt(dc, 0, 0, 6, 4, WHITENESS);
+  EXPECT_TRUE(DrawIconEx(dc, 0, 0, icon, 6, 4, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 5, 3), RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+  UnregisterResources(module);
+  EXPECT_EQ(LoadIconW(module, MAKEINTRESOURCEW(3)), nullptr);
 }
 
 TEST_F(LayerTest, WindowContextFailureIsSurvived) {

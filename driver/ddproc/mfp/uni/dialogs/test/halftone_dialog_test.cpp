@@ -16,6 +16,7 @@
 #include <win/module.h>
 #include <plat/gdi_testing.h>
 #include <plat/testing.h>
+#include <plat/ui_resources.h>
 #include <plat/ui_testing.h>
 
 #include <gtest/gtest.h>
@@ -320,19 +321,44 @@ TEST_F(DialogHost, TheModuleIsOptionalAndEachMissingFunctionSkippedAlone) {
   WithModule(true);
 }
 
-TEST_F(DialogHost, EnablingKeepsAHiddenControlHiddenAndDisabled) {
-  Caller c = MakeUi(1);
-  HWND d = Open(2529, c);
+// During WM_INITDIALOG the dialog itself is hidden: enabling must go by each control's own
+// visibility, not by what the screen shows.
+INT_PTR WINAPI EnableDuringInit(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  for (int id : {1, 2, 3}) Dlg_EnableItem(dialog, id, id != 3);
+  return FALSE;
+}
+
+TEST(DialogUtilities, EnablingKeepsAHiddenControlHiddenAndAShownOneShownDuringInit) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7000);
+  plat::ui::DialogTemplate t{WS_CAPTION, u"", {0, 0, 100, 60}, {}};
+  t.items = {{1, u"Static", WS_VISIBLE | WS_DISABLED, u"shown", {0, 0, 50, 10}},
+             {2, u"Static", WS_DISABLED, u"hidden", {0, 12, 50, 22}},
+             {3, u"Static", WS_VISIBLE, u"to disable", {0, 24, 50, 34}}};
+  plat::ui::RegisterDialogTemplate(module, 1, t);
+  HWND d = CreateDialogParamW(module, MAKEINTRESOURCEW(1), nullptr, &EnableDuringInit, 0);
+  ASSERT_NE(d, nullptr);
   ShowWindow(d, SW_SHOW);
-  ShowWindow(GetDlgItem(d, 1522), SW_HIDE);
-  EnableWindow(GetDlgItem(d, 1522), FALSE);
-  Dlg_EnableItem(d, 1522, TRUE);
-  Dlg_EnableItem(d, 1330, TRUE);
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, 1522)));
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 1522)));
-  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, 1330)));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, 1330)));
+  struct Case {
+    int id;
+    bool visible, enabled;
+  };
+  for (const Case& k : {Case{1, true, true}, Case{2, false, false}, Case{3, true, false}}) {
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(d, k.id)) != 0, k.visible) << k.id;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, k.id)) != 0, k.enabled) << k.id;
+  }
   DestroyWindow(d);
+  plat::ui::UnregisterResources(module);
+}
+
+TEST_F(DialogHost, TheModuleGivesItsTrayIcons) {
+  using ResInstFn = HINSTANCE(WINAPI*)();
+  HINSTANCE icons = win::GetProc<ResInstFn>(opener_, "GetImgResInst")();
+  for (int id : {473, 474}) {
+    HICON icon = LoadIconW(icons, MAKEINTRESOURCEW(id));
+    EXPECT_NE(icon, nullptr) << id;
+    DestroyIcon(icon);
+  }
 }
 
 TEST_F(DialogHost, HundredOpenPaintCloseCyclesLeaveNothingBehind) {
