@@ -142,6 +142,29 @@ TEST_F(LayerTest, ClicksSetButtonStateBeforeTheParentHearsOfThem) {
   DestroyWindow(d);
 }
 
+WNDPROC g_original = nullptr;
+std::vector<UINT> g_seenBySubclass;
+LRESULT WINAPI Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
+  g_seenBySubclass.push_back(m);
+  if (m == CB_GETCOUNT) return 99;  // answered here, the control never sees it
+  return CallWindowProcW(g_original, h, m, w, l);
+}
+
+TEST_F(LayerTest, SubclassedControlSeesMessagesFirstAndPassesTheRestOn) {
+  HWND d = Open();
+  HWND combo = GetDlgItem(d, 11);
+  g_original = reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(
+      static_cast<ULONG>(SetWindowLongW(combo, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&Subclass))))));
+  ASSERT_NE(g_original, nullptr);
+  g_seenBySubclass.clear();
+  EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 99);
+  EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"a")), 0);
+  SetWindowLongW(combo, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(g_original)));
+  EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(g_seenBySubclass, (std::vector<UINT>{CB_GETCOUNT, CB_ADDSTRING}));
+  DestroyWindow(d);
+}
+
 TEST_F(LayerTest, NextDialogControlMovesTheFocus) {
   HWND d = Open();
   HWND combo = GetDlgItem(d, 11);
