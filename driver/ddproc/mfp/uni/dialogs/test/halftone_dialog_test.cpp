@@ -139,6 +139,19 @@ TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
   EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr);
 }
 
+TEST_F(DialogHost, AStartFindingTheModuleSlotFullReleasesTheOldModuleFirst) {
+  Caller first = MakeUi(1), second = MakeUi(2);
+  HWND a = Open(2529, first);  // never sees its WM_DESTROY before the next start
+  HWND b = Open(2530, second);
+  DestroyWindow(b);
+  EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr) << "one load, one free: nothing left over";
+  DWORD handled = 0;
+  DRAWITEMSTRUCT icon{ODT_STATIC, 1505, 0, ODA_DRAWENTIRE, 0, GetDlgItem(a, 1505), nullptr, {0, 0, 16, 16}, 0};
+  EXPECT_EQ(DDProc_DlgProc(2529, a, WM_DRAWITEM, 1505, reinterpret_cast<LPARAM>(&icon), &handled), 0)
+      << "the older dialog no longer calls into a freed module";
+  DestroyWindow(a);
+}
+
 TEST_F(DialogHost, RefusedChangesAreTakenBackAndTheHintAlwaysRefreshed) {
   struct Case {
     LONG answer;
