@@ -61,8 +61,11 @@ bool DecodeValue(BerCursor* c, SnmpValue* value) {
     case kAsnSequence:
     case kAsnIpAddress:
     case kAsnOpaque:
-    case kAsnNull:
       if (!CopyBytes(content, &v.asnValue.string)) return false;
+      break;
+    case kAsnNull:  // length 0 and nothing to own; a NULL with content is no NULL
+      if (content.left != 0) return false;
+      v.asnValue.string.dynamic = TRUE;
       break;
     case kAsnObjectIdentifier: {
       UINT arcs[kBerMaxOidArcs];
