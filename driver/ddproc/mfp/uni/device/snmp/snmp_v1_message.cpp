@@ -7,9 +7,10 @@
 
 namespace {
 
-// Owns the elements of an encoding in progress; all are freed however it ends.
+// Owns the elements of an encoding in progress (binding list, PDU, message); all are freed
+// however it ends.
 struct Elements {
-  BerElement items[8] = {};
+  BerElement items[3] = {};
   ~Elements() {
     for (auto& e : items) Ber_Free(&e);
   }
