@@ -30,8 +30,7 @@ VLDR_EXPORT LONG WINAPI Bidi_WakeOnCall(void*, void*, void*) { return 0; }
 VLDR_EXPORT void* WINAPI TSRACom_Create() { return nullptr; }
 VLDR_EXPORT LONG WINAPI TSRACom_Delete(void*) { return 0; }
 
-// Driver dialogs and the printer view.
+// The printer view.
 VLDR_EXPORT void WINAPI DrawPrinterView(void*, void*, void*) {}
-VLDR_EXPORT LONG_PTR WINAPI DDProc_DlgProc(void*, void*, void*, void*, void*, void*) { return 0; }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 #include "layout_settings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace xpslayout {
 namespace {
@@ -46,6 +47,21 @@ void BindingEdge::Mirror() {
     case kSideBottom: side = kSideTop; break;
     default: break;
   }
+}
+
+HRESULT LayoutSettings::CopyFrom(const LayoutSettings& other) {
+  if (this == &other) return S_OK;
+  *this = other;
+  const std::pair<const xpsfw::ComBstr*, const xpsfw::ComBstr*> texts[] = {
+      {&other.paper.input.paperName, &paper.input.paperName},   {&other.paper.input.deviceName, &paper.input.deviceName},
+      {&other.paper.output.paperName, &paper.output.paperName}, {&other.paper.output.deviceName, &paper.output.deviceName},
+      {&other.inputTray.deviceName, &inputTray.deviceName},     {&other.frontCover.deviceName, &frontCover.deviceName},
+      {&other.backCover.deviceName, &backCover.deviceName},     {&other.bookletCapability, &bookletCapability},
+      {&other.imageShiftCapability, &imageShiftCapability},
+  };
+  for (const auto& [from, to] : texts)
+    if (from->Get() && !to->Get()) return E_OUTOFMEMORY;
+  return S_OK;
 }
 
 void LayoutSettings::FoldNupBookletIntoDuplex() {

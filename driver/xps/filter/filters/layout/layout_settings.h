@@ -135,6 +135,10 @@ struct LayoutSettings {
   xpsfw::ComBstr bookletCapability{xpsfw::ComBstr::AllocatedEmpty{}};
   xpsfw::ComBstr imageShiftCapability{xpsfw::ComBstr::AllocatedEmpty{}};
 
+  // Assignment that reports a text that could not be copied (E_OUTOFMEMORY; the record then
+  // holds the other's values with that text empty). Plain copies cannot report it.
+  HRESULT CopyFrom(const LayoutSettings& other);
+
   // The clean-up rules, in the order the reader applies them (see the definitions).
   void NormalizeSettings();
   void FoldNupBookletIntoDuplex();

@@ -4,6 +4,8 @@
 
 #include "layout_ticket_fixture.h"
 
+#include <plat/com_testing.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -334,6 +336,67 @@ TEST(LayoutSettingsReader, SparsePageTicketKeepsJobFields) {
   EXPECT_EQ(jobSettings.nup.EffectiveOrder(), kOrderLeftToRight);
 }
 
+// An option outside its list keeps what the previous ticket set; an absent feature resets.
+TEST(LayoutSettingsReader, UnknownKeepsAbsentResets) {
+  ComScope com;
+  LayoutTicket t;
+  auto nup = [&](const std::string& order) {
+    return t.Opt("PageZQdmNin1", "ON", t.Opt("PageZQdmNin1Type", "4in1") + (order.empty() ? "" : t.Opt("PageZQdmNin1OrderType", order)));
+  };
+  struct {
+    const char* feature;
+    std::string known, unknown, absent;
+    std::function<LONG(const LayoutSettings&)> field;
+    LONG value, reset;
+  } cases[] = {
+      {"output tray", t.Opt("PageZQdmOutputTray", "Bin3"), t.Opt("PageZQdmOutputTray", "Bin0"), "",
+       [](const LayoutSettings& s) { return s.outputTray; }, 5, 0},
+      {"media type", t.Opt("PageZQdmMediaType", "Gloss"), t.Opt("PageZQdmMediaType", "gloss"), "",
+       [](const LayoutSettings& s) { return s.mediaType; }, 10, 0},
+      {"duplex type", t.Opt("PageZQdmDuplexType", "Duplex"), t.Opt("PageZQdmDuplexType", "Triplex"), "",
+       [](const LayoutSettings& s) { return s.duplexType; }, 1, 0},
+      {"binding", t.Opt("PageZQdmBinding", "Right"), t.Opt("PageZQdmBinding", "Middle"), "",
+       [](const LayoutSettings& s) { return s.binding.side; }, 2, 0},
+      {"filter binding", t.Opt("PageZQdmBindingForFilter", "ShortedgeBottom"), t.Opt("PageZQdmBindingForFilter", "Middle"), "",
+       [](const LayoutSettings& s) { return s.bindingForFilter.side * 10 + s.bindingForFilter.edgeKind; }, 42, 2},
+      {"N-in-1 order", nup("UpperRight_Rows"), nup("Diagonal"), nup(""),
+       [](const LayoutSettings& s) { return s.nup.orderType; }, 6, 4},
+      {"input tray", t.Tray("PageZQdmInputTray", "TRAY4", ""), t.Tray("PageZQdmInputTray", "LCT", "zq:LCT"), "",
+       [](const LayoutSettings& s) { return s.inputTray.index; }, 5, 0},
+  };
+  for (const auto& c : cases) {
+    LayoutReadState state;
+    ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + c.known), &state))) << c.feature;
+    EXPECT_EQ(c.field(state.current), c.value) << c.feature;
+    ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + c.unknown), &state))) << c.feature;
+    // An input tray outside the list with a device name is that device's tray, index 0.
+    EXPECT_EQ(c.field(state.current), std::string(c.feature) == "input tray" ? 0 : c.value) << c.feature << " unknown";
+    ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + c.absent), &state))) << c.feature;
+    EXPECT_EQ(c.field(state.current), c.reset) << c.feature << " absent";
+  }
+}
+
+TEST(LayoutSettingsReader, LandscapeBookletBindsAtTheTop) {
+  ComScope com;
+  LayoutTicket t;
+  const std::string papers = t.Paper("PageZQdmPaperSize", "A4") + t.Paper("PageZQdmOutputPaperSize", "A4");
+  LayoutReadState state;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(papers + t.Orientation("Landscape") +
+                                      t.Opt("PageZQdmDuplexType", "Booklet", t.Opt("PageZQdmBookletBindingType", "Left"))),
+                             &state)));
+  EXPECT_EQ(state.current.orientation, kLandscape);
+  EXPECT_EQ(state.current.bookletBinding, kBookletTop);
+  EXPECT_EQ(state.current.bindingForFilter.side, kSideTop);
+  // The device makes booklets itself: the sheets are half-size and printed two-sided.
+  LayoutReadState device;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(papers + t.Orientation("Landscape") + t.Capability("ZQdmFeatureBookletPrint", "Printer") +
+                                      t.Opt("PageZQdmDuplexType", "Booklet", t.Opt("PageZQdmBookletBindingType", "Left")) +
+                                      t.Paper("PageZQdmOutputHalfPaperSize", "A5", "psk:ISOA5", 14800, 21000, 3496, 4960, 3296, 4760)),
+                             &device)));
+  EXPECT_EQ(device.halfSizeOutput, 1);
+  EXPECT_EQ(device.current.duplexType, kDuplex);
+}
+
 TEST(LayoutSettingsReader, ChapterAndPerPageLists) {
   ComScope com;
   LayoutTicket t;
@@ -431,8 +494,88 @@ TEST(LayoutSettings, QueriesAndComparisons) {
   b.paper.output.width = 20000;
   EXPECT_EQ(a.DiffersInMedia(b), 1);
 
+  // "2in1" top-to-bottom shares a sheet with left-to-right.
+  b.paper.output.width = a.paper.output.width;
+  a.nup.type = b.nup.type = kNup2in1;
+  a.nup.orderType = kOrderTopToBottom;
+  b.nup.orderType = kOrderLeftToRight;
+  EXPECT_EQ(a.DiffersForSheet(b), 0);
+
   // A4 portrait pages two across a landscape A4 sheet with 10-unit margins.
   EXPECT_DOUBLE_EQ(FitScale({794, 1123}, {1123, 794}, {10, 5}, 2, 1), (794 - 20) / 1123.0);
+}
+
+TEST(LayoutSettingsReader, CombinationPairs) {
+  ComScope com;
+  LayoutTicket t;
+  LayoutReadState state;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + t.Opt("JobZQdmCombination", "ON") + t.Opt("JobZQdmCombinationType", "2In1") +
+                                      t.Paper("PageZQdmOutputHalfPaperSize", "A5", "psk:ISOA5", 14800, 21000, 3496, 4960, 3296, 4760)),
+                             &state)));
+  EXPECT_EQ(state.halfSizeOutput, 1);
+  ASSERT_TRUE(state.combinationCounter && state.combinationCounter->IsArmed());
+  std::string pairs;
+  for (int page = 1; page <= 6; ++page) pairs += state.combinationCounter->CountPage() ? '1' : '0';
+  EXPECT_EQ(pairs, "010101");
+  state.combinationCounter->CountPage();
+  state.combinationCounter->Reset();
+  EXPECT_FALSE(state.combinationCounter->CountPage());
+  // An unknown type: both values taken as 0, the counter not armed.
+  LayoutReadState other;
+  ASSERT_TRUE(SUCCEEDED(Read(t.Ticket(t.Base() + t.Opt("JobZQdmCombination", "ON") + t.Opt("JobZQdmCombinationType", "3In1")), &other)));
+  EXPECT_EQ(other.combinationEnabled, 0);
+  EXPECT_FALSE(other.combinationCounter->IsArmed());
+  EXPECT_EQ(other.halfSizeOutput, 0);
+}
+
+// Memory running short anywhere in a read ends it or falls back; nothing crashes or leaks, and a
+// read that gets through unhindered gives the full result.
+TEST(LayoutSettingsReader, AllocationFailures) {
+  ComScope com;
+  LayoutTicket t;
+  const std::string e = "JobZQdmPerPageSettingListElement1";
+  const std::string body = t.Base() + t.Opt("PageZQdmNin1", "ON", t.Opt("PageZQdmNin1Type", "4in1")) +
+                           t.Opt("PageZQdmDuplexType", "Duplex") + t.Tray("PageZQdmInputTray", "LCT", "zq:LCT") +
+                           t.Opt("JobZQdmFrontCover", "ON", t.Opt("JobZQdmFrontCoverMode", "PrintDuplex") +
+                                                            t.Tray("JobZQdmFrontCoverTray", "TRAY3", "zq:T3")) +
+                           t.Opt("JobZQdmChapter", "ON") + t.RefText("JobZQdmChapterText", "1-3,5") +
+                           t.Opt("JobZQdmPerPageSetting", "ON", t.Opt(e, "ON", t.Opt(e + "Mode", "PrintDuplex"))) +
+                           t.RefText(e + "PageNumberText", "7-9");
+  auto dom = LoadDom(t.Ticket(body));
+  ASSERT_TRUE(dom);
+  int passes = 0;
+  for (unsigned n = 1; passes < 30; ++n) {
+    ASSERT_LT(n, 20000u);
+    LayoutReadState state;
+    plat::testing::FailComAllocation(n);
+    HRESULT hr = ReadSettings(dom.Get(), &state);
+    plat::testing::FailComAllocation(0);
+    passes = SUCCEEDED(hr) ? passes + 1 : 0;
+  }
+  LayoutReadState state;
+  ASSERT_TRUE(SUCCEEDED(ReadSettings(dom.Get(), &state)));
+  EXPECT_EQ(state.pages.newSheetPages.Text(), "1-3,5,7,10");
+  EXPECT_TRUE(state.current.inputTray.deviceName.Equals(u"LCT"));
+}
+
+TEST(LayoutSettings, CopyReportsLostTexts) {
+  LayoutSettings a;
+  a.paper.output.paperName.Assign(u"A4");
+  a.frontCover.deviceName.Assign(u"LCT");
+  LayoutSettings b;
+  int failures = 0;
+  for (unsigned n = 1; n < 20; ++n) {
+    plat::testing::FailComAllocation(n);
+    HRESULT hr = b.CopyFrom(a);
+    plat::testing::FailComAllocation(0);
+    if (FAILED(hr)) {
+      ++failures;
+      continue;
+    }
+    EXPECT_TRUE(b.paper.output.paperName.Equals(u"A4")) << n;
+    EXPECT_TRUE(b.frontCover.deviceName.Equals(u"LCT")) << n;
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace

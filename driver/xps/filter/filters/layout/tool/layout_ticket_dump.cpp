@@ -5,23 +5,28 @@
 //
 // The levels are merged as the part loop merges them (the job ticket onto the user's, the
 // document ticket onto the job level, each page ticket onto the document level) and each merged
-// level is read as the filter's hooks read it: the job level with the job-level steps, then the
-// later levels with the job settings locked. After each level every settings field and page set
+// level is read as the filter's hooks read it: only when the level's own ticket or one above it
+// sets the papers and the orientation, the job level with the job-level steps, then the later
+// levels with the job settings locked. After each level every settings field and page set
 // is printed. --job-out writes the job ticket as the sequence hook rewrites it; --sheet applies
 // the sheet ticket bits FLAGS (decimal or 0x...) with the values of the last level to that
 // level's own ticket and writes the result to --sheet-out. Exit status 0 on success, 1 when a
-// ticket cannot be read or a rewrite fails, 2 for a bad command line.
+// ticket cannot be read, the job level's layout cannot be read (no job ticket is written then) or
+// a rewrite fails, 2 for a bad command line.
 #include "filter/print_ticket_levels.h"
 #include "layout_settings_reader.h"
 #include "layout_ticket_rewrites.h"
 #include "sheet_ticket_flags.h"
 #include "ticket/print_schema_namespaces.h"
+#include "ticket/print_ticket_reader.h"
+#include "ticket/ticket_calls.h"
 
 #include <win/com.h>
 #include <win/comptr.h>
 #include <win/stream.h>
 #include <win/text.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -108,6 +113,19 @@ void PrintState(const LayoutReadState& state) {
               state.pages.simplexPages.Text().c_str(), state.pages.duplexPages.Text().c_str());
 }
 
+// The features a part's own ticket (or one above it) must set for its hook to read the layout.
+constexpr const char16_t* kLayoutFeatures[] = {u"PageZQdmPaperSize", u"PageZQdmOutputPaperSize",
+                                               u"PageZQdmPaperOrientation"};
+
+// Records which of the features the own tickets so far set.
+void NoteOwnFeatures(IXMLDOMDocument2* own, bool found[3]) {
+  xpsfw::ticket::Guard([&]() -> HRESULT {
+    xpsfw::PrintTicketReader reader(own);
+    for (int i = 0; i < 3; ++i) found[i] = found[i] || reader.ProbeFeature(kLayoutFeatures[i]) == S_OK;
+    return S_OK;
+  });
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: layout_ticket_dump [--user U.xml] JOB.xml [DOC.xml] [PAGE.xml ...] [--job-out J.xml] "
@@ -160,7 +178,9 @@ int Run(const Options& o) {
   }
   LayoutReadState state;
   LayoutSettings jobSettings;
-  Dom mergedJob, document, own;
+  Dom mergedJob, own;
+  HRESULT jobRead = E_FAIL;
+  bool jobFound[3] = {}, documentFound[3] = {};
   for (size_t l = 0; l < o.levels.size(); ++l) {
     const int scope = l == 0 ? xpsfw::kScopeJob : l == 1 ? xpsfw::kScopeDocument : xpsfw::kScopePage;
     own = nullptr;
@@ -175,11 +195,23 @@ int Run(const Options& o) {
       std::fprintf(stderr, "layout_ticket_dump: merging %s failed: 0x%08lx\n", o.levels[l].c_str(), static_cast<unsigned long>(hr));
       return 1;
     }
-    const HRESULT hr = xpslayout::ReadSettings(merged.Get(), &state);
-    std::printf("== %s %s: ReadSettings 0x%08lx\n", l == 0 ? "job" : l == 1 ? "document" : "page",
-                o.levels[l].c_str(), static_cast<unsigned long>(hr));
+    bool found[3] = {l >= 1 && jobFound[0], l >= 1 && jobFound[1], l >= 1 && jobFound[2]};
+    if (l >= 2) std::copy(documentFound, documentFound + 3, found);
+    NoteOwnFeatures(own.Get(), found);
+    if (l == 0) std::copy(found, found + 3, jobFound);
+    if (l == 1) std::copy(found, found + 3, documentFound);
+    const char* level = l == 0 ? "job" : l == 1 ? "document" : "page";
+    HRESULT hr = xpsfw::kNotFound;
+    if (found[0] && found[1] && found[2]) {
+      hr = xpslayout::ReadSettings(merged.Get(), &state);
+      std::printf("== %s %s: ReadSettings 0x%08lx\n", level, o.levels[l].c_str(), static_cast<unsigned long>(hr));
+    } else {
+      std::printf("== %s %s: not read, no ticket at or above it sets the papers and the orientation\n", level,
+                  o.levels[l].c_str());
+    }
     PrintState(state);
     if (l == 0) {
+      jobRead = hr;
       jobSettings = state.current;
       state.jobSettingsLocked = 1;
       mergedJob = merged;
@@ -189,7 +221,11 @@ int Run(const Options& o) {
   }
 
   int status = 0;
-  if (!o.jobOut.empty()) {
+  if (!o.jobOut.empty() && FAILED(jobRead)) {
+    // The sequence hook leaves the job ticket as it is when its layout cannot be read.
+    std::printf("== job rewrite: none, the job ticket's layout was not read\n");
+    status = 1;
+  } else if (!o.jobOut.empty()) {
     xpslayout::TicketRewrite plan;
     const LONG booklet = jobSettings.duplexType == xpslayout::kBooklet ? 1 : 0;
     Dom ticket;
