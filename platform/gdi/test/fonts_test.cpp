@@ -5,6 +5,7 @@
 #include <win/text.h>
 #include <plat/gdi_fonts.h>
 #include <plat/gdi_testing.h>
+#include <plat/test_fonts.h>
 #include <plat/testing.h>
 
 #include <gtest/gtest.h>
@@ -19,18 +20,7 @@
 
 namespace {
 
-// Runs a fontTools script (python3-fonttools) and answers what it prints.
-std::string FontTools(const std::string& script) {
-  std::string cmd = "/usr/bin/python3 -c 'from fontTools.ttLib import TTFont, TTCollection\n" + script + "' 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (pclose(p) != 0) ADD_FAILURE() << "fontTools (python3-fonttools) failed: " << out;
-  }
-  return out;
-}
+using plat::testfonts::FontTools;
 
 std::vector<long> Numbers(const std::string& text) {
   std::istringstream in(text);
@@ -44,7 +34,7 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::string kFiles = std::string(VLDR_TEST_FONT_CONFIG).substr(0, std::string(VLDR_TEST_FONT_CONFIG).rfind('/')) + "/files/";
+const std::string kFiles = plat::testfonts::File("");
 
 class Fonts : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // own hb-shape (libharfbuzz-bin) and fontTools' character maps.
 #include <win/text.h>
 #include <win/usp10.h>
+#include <plat/test_fonts.h>
 #include <plat/testing.h>
 #include <plat/uniscribe_testing.h>
 
@@ -14,24 +15,8 @@
 
 namespace {
 
-std::string RunTool(const std::string& cmd, const char* package) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) {
-    ADD_FAILURE() << "cannot run " << cmd;
-    return out;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (pclose(p) != 0) ADD_FAILURE() << cmd << " failed (Debian package " << package << "): " << out;
-  return out;
-}
-
-const std::string kFiles = [] {
-  std::string conf = VLDR_TEST_FONT_CONFIG;
-  return conf.substr(0, conf.rfind('/')) + "/files/";
-}();
+using plat::testfonts::RunTool;
+const std::string kFiles = plat::testfonts::File("");
 
 struct Shaped {
   std::vector<WORD> glyphs;
