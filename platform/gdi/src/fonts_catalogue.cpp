@@ -440,6 +440,11 @@ std::shared_ptr<const FontFace> ResolveFont(const FontObject& font) {
   return face;
 }
 
+std::shared_ptr<const FontFace> ResolveLogFont(const LOGFONTW& logFont) {
+  FontObject font(logFont);
+  return ResolveFont(font);
+}
+
 int ScaleToPixels(int value, int ppem, int unitsPerEm) {
   if (unitsPerEm <= 0) return 0;
   double scaled = static_cast<double>(value) * ppem / unitsPerEm;

@@ -91,6 +91,8 @@ struct SelectedFont {
 // The face a logical font resolves to (kept in the font object once known); null and a last
 // error when no installed face can serve it.
 PLATAPI std::shared_ptr<const FontFace> ResolveFont(const FontObject& font);
+// The face a logical-font description resolves to, without a font object.
+PLATAPI std::shared_ptr<const FontFace> ResolveLogFont(const LOGFONTW& logFont);
 // The font selected into dc (the stock font when none was); false and a last error on failure.
 PLATAPI bool SelectedFontOf(HDC dc, SelectedFont* selected);
 // Scales a value in font units to pixels at ppem, rounded half away from zero.
