@@ -132,7 +132,7 @@ HRESULT WINAPI ScriptItemize(const WCHAR* text, int count, int maxItems, const S
   int produced = 0;
   for (int i = 0; i < n; ++i) {
     if (i > 0 && scripts[i] == scripts[i - 1] && levels[i] == levels[i - 1]) continue;
-    if (produced + 1 >= maxItems) return E_OUTOFMEMORY;
+    if (produced >= maxItems) return E_OUTOFMEMORY;
     SCRIPT_ITEM& item = items[produced++];
     item = {};
     item.iCharPos = starts[i];

@@ -47,11 +47,11 @@ class Shaping : public ::testing::Test {
     font_ = font;
   }
   std::vector<SCRIPT_ITEM> Items(const std::u16string& text) {
-    std::vector<SCRIPT_ITEM> items(text.size() + 1);
+    std::vector<SCRIPT_ITEM> items(text.size() + 2);
     int n = 0;
     SCRIPT_CONTROL control{};
     SCRIPT_STATE state{};
-    EXPECT_EQ(ScriptItemize(text.c_str(), static_cast<int>(text.size()), static_cast<int>(items.size()),
+    EXPECT_EQ(ScriptItemize(text.c_str(), static_cast<int>(text.size()), static_cast<int>(items.size()) - 1,
                             &control, &state, items.data(), &n), S_OK);
     items.resize(static_cast<size_t>(n) + 1);
     return items;
@@ -103,12 +103,12 @@ TEST_F(Shaping, ItemsSplitByScriptAndLevelWithCommonCharactersJoined) {
     }
     EXPECT_EQ(items.back().iCharPos, static_cast<int>(c.text.size()));
   }
-  // Room for the items and the terminating one, or E_OUTOFMEMORY.
+  // At most maxItems items, the terminating one behind them, or E_OUTOFMEMORY.
   std::u16string text = u"ab \u05E9 cd";
   SCRIPT_ITEM items[4];
   int n = 0;
-  EXPECT_EQ(ScriptItemize(text.c_str(), static_cast<int>(text.size()), 3, nullptr, nullptr, items, &n), E_OUTOFMEMORY);
-  EXPECT_EQ(ScriptItemize(text.c_str(), static_cast<int>(text.size()), 4, nullptr, nullptr, items, &n), S_OK);
+  EXPECT_EQ(ScriptItemize(text.c_str(), static_cast<int>(text.size()), 2, nullptr, nullptr, items, &n), E_OUTOFMEMORY);
+  EXPECT_EQ(ScriptItemize(text.c_str(), static_cast<int>(text.size()), 3, nullptr, nullptr, items, &n), S_OK);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(ScriptItemize(text.c_str(), 0, 4, nullptr, nullptr, items, &n), E_INVALIDARG);
 }

@@ -110,8 +110,8 @@ struct SCRIPT_FONTPROPERTIES {
 static_assert(sizeof(SCRIPT_FONTPROPERTIES) == 16);
 
 extern "C" {
-// Items of one script and bidi level; room for the items plus the terminating one (whose
-// iCharPos is the text's length) or E_OUTOFMEMORY.
+// Items of one script and bidi level: at most maxItems items and the terminating one (whose
+// iCharPos is the text's length) in a buffer of maxItems + 1, or E_OUTOFMEMORY.
 PLATAPI HRESULT WINAPI ScriptItemize(const WCHAR* text, int count, int maxItems,
                                      const SCRIPT_CONTROL* control, const SCRIPT_STATE* state,
                                      SCRIPT_ITEM* items, int* itemCount);
