@@ -8,8 +8,12 @@ out=${VLDR_SAMPLE_OUT:-out/sample}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export VLDR_ROOT="$out/state"
+# A step that fails ends the main job with its name; the run is finished only when all passed.
 for step in samples/run.d/*.sh; do
   [ -f "$step" ] || continue
-  bash "$step" build "$out"
+  if ! bash "$step" build "$out"; then
+    echo "run-sample: step $(basename "$step") failed; results so far in $out" >&2
+    exit 1
+  fi
 done
 echo "sample run finished; results in $out"

@@ -30,6 +30,9 @@ PACKAGES=(
   libharfbuzz-bin fonts-dejavu-extra fonts-wqy-microhei fonts-urw-base35
   # the instruction count of the attach benchmark (tools/attach-instructions.sh)
   valgrind
+  # SNMP: net-snmp's agent and tools as the outside party, its library behind the system road's
+  # manager libraries, and the whole-process SNMP benchmark
+  snmpd snmp libsnmp-dev:i386 hyperfine
 )
 
 missing=()

@@ -9,6 +9,7 @@ out=$2/xps
 src=$(cd "$(dirname "$0")/../documents" && pwd)
 mkdir -p "$out"
 filters=()
+failed=0
 for dll in VLDRXLAY.DLL VLDRXWMK.DLL VLDRXBLK.DLL; do
   [ -f "$build/bin/$dll" ] && filters+=(--filter "$build/bin/$dll")
 done
@@ -17,8 +18,11 @@ for ps in "$src"/*.ps; do
   gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=xpswrite -o "$out/$stem.xps" "$ps"
   "$build/bin/xpspipe" "$out/$stem.xps" "$out/$stem.copy.xps"
   if [ ${#filters[@]} -gt 0 ]; then
-    "$build/bin/xpspipe" "${filters[@]}" "$out/$stem.xps" "$out/$stem.filtered.xps" ||
-      echo "20-xps: the filter chain failed on $stem.xps"
+    if ! "$build/bin/xpspipe" "${filters[@]}" "$out/$stem.xps" "$out/$stem.filtered.xps"; then
+      echo "20-xps: the filter chain failed on $stem.xps" >&2
+      failed=1
+    fi
   fi
 done
+[ "$failed" -eq 0 ] || exit 1
 echo "20-xps: sample documents in $out"

@@ -15,6 +15,7 @@ if [ ! -f "$build/bin/VLDRXBLK.DLL" ]; then
   exit 0
 fi
 mkdir -p "$out"
+failed=0
 for ps in "$root"/samples/documents/*.ps; do
   stem=$(basename "$ps" .ps)
   gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=xpswrite -o "$out/$stem.xps" "$ps"
@@ -23,7 +24,9 @@ for ps in "$root"/samples/documents/*.ps; do
     xpstopng -r 48 "$out/$stem.in.xps" "$out/$stem.in"
     xpstopng -r 48 "$out/$stem.black.xps" "$out/$stem.black"
   else
-    echo "40-black: the filter failed on $stem.xps"
+    echo "40-black: the filter failed on $stem.xps" >&2
+    failed=1
   fi
 done
+[ "$failed" -eq 0 ] || exit 1
 echo "40-black: renders of the sample documents before and after print with black in $out"

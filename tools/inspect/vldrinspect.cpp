@@ -10,10 +10,12 @@
 //
 //   vldrinspect [FOLDER] [--queue NAME] [--paper NAME|CODE] [--orientation portrait|landscape]
 //               [--duplex none|long|short] [--json]
+//   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
 //
 // Exit status 0 when the library loaded and unloaded cleanly (and the queue report succeeded).
+#include "bdc_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
 #include "devmode_summary.h"
@@ -36,6 +38,19 @@ std::u16string Join(const std::u16string& folder, const char16_t* name) {
 }
 
 std::string Narrow(const std::u16string& s) { return win::Utf16ToUtf8(s); }
+
+// Runs one report with the library loaded, as the single-report options do; 1 when it does not load.
+template <typename Report>
+int WithLibrary(const std::u16string& proc, Report report) {
+  HMODULE module = LoadLibraryW(proc.c_str());
+  if (!module) {
+    std::fprintf(stderr, "vldrinspect: %s could not be loaded\n", Narrow(proc).c_str());
+    return 1;
+  }
+  const int status = report(module);
+  FreeLibrary(module);
+  return status;
+}
 
 const char* YesNo(bool b) { return b ? "loaded" : "not loaded"; }
 
@@ -74,10 +89,12 @@ int main(int argc, char** argv) {
   std::u16string folder;
   QueueRequest request;
   bool queueReport = false;
+  BdcRequest bdc;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
-                       : arg == "--duplex" ? &request.duplex : nullptr;
+                       : arg == "--duplex" ? &request.duplex : arg == "--bdc" ? &bdc.address
+                       : arg == "--community" ? &bdc.community : nullptr;
     if (arg == "--json") {
       request.json = queueReport = true;
     } else if (arg == "--queue" || value) {
@@ -87,7 +104,7 @@ int main(int argc, char** argv) {
       }
       if (value) *value = argv[++i];
       else request.queue = win::Utf8ToUtf16(argv[++i]);
-      queueReport = true;
+      queueReport = queueReport || (value != &bdc.address && value != &bdc.community);
     } else if (folder.empty() && arg.rfind("--", 0) != 0) {
       folder = win::Utf8ToUtf16(arg);
     } else {
@@ -110,16 +127,9 @@ int main(int argc, char** argv) {
   const std::u16string mods = Join(folder, u"VLDRMODS.DLL");
   const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
 
-  if (request.json) {
-    HMODULE module = LoadLibraryW(proc.c_str());
-    if (!module) {
-      std::fprintf(stderr, "vldrinspect: %s could not be loaded\n", Narrow(proc).c_str());
-      return 1;
-    }
-    const int status = PrintQueueCapabilities(module, request);
-    FreeLibrary(module);
-    return status;
-  }
+  if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
+  if (request.json)
+    return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();
   const uint64_t bytesBefore = win::LiveBlockBytes();
   HMODULE module = LoadLibraryW(proc.c_str());

@@ -6,10 +6,16 @@
 #include "description.h"
 #include "image_writer.h"
 
+#include <plat/file_read.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+
+namespace {
+// Far above any model description; a description is a few hundred kilobytes.
+constexpr uint64_t kMaxDescription = 64u << 20;
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string input, output;
@@ -26,16 +32,19 @@ int main(int argc, char** argv) {
     std::cerr << "usage: vpdc DESCRIPTION -o OUTPUT\n";
     return 2;
   }
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
-    std::cerr << "vpdc: cannot read " << input << "\n";
+  if (plat::SameFile(input, output)) {
+    std::cerr << "vpdc: the output " << output << " is the description itself; name another file\n";
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!plat::ReadRegularFile(input, kMaxDescription, &bytes, &error)) {
+    std::cerr << "vpdc: " << error << "\n";
+    return 1;
+  }
   std::vector<uint8_t> image;
   try {
-    image = vpdc::WriteImage(vpdc::Parse(text.str(), input), input);
+    image = vpdc::WriteImage(vpdc::Parse(std::string(bytes.begin(), bytes.end()), input), input);
   } catch (const vpdc::Error& e) {
     std::cerr << "vpdc: " << e.message << "\n";
     return 1;
@@ -44,13 +53,16 @@ int main(int argc, char** argv) {
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.close();
     if (!out) {
       std::cerr << "vpdc: cannot write " << output << "\n";
+      std::remove(temp.c_str());
       return 1;
     }
   }
   if (std::rename(temp.c_str(), output.c_str()) != 0) {
     std::cerr << "vpdc: cannot write " << output << "\n";
+    std::remove(temp.c_str());
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 #include "xpspipe/pipeline.h"
 
 #include "job.h"
+#include "output_file.h"
 #include "package_writer.h"
 #include "pipeline_objects.h"
 
@@ -95,6 +96,11 @@ RunResult RunPipeline(const RunOptions& options) {
   RunResult result;
   auto job = std::make_shared<Job>();
   std::string error;
+  OutputFile output;
+  if (!output.Check(options.output, &error)) {
+    result.errors.push_back(error);
+    return result;
+  }
   if (!job->OpenInput(options.input, &error)) {
     result.errors.push_back("cannot read '" + options.input + "': " + error);
     return result;
@@ -259,11 +265,20 @@ RunResult RunPipeline(const RunOptions& options) {
     }
   }
 
-  if (ok) ok = writer.Write(options.output);
+  // The package goes into a file of its own beside the output, which replaces the output only
+  // when nothing failed; a failed job leaves whatever stood there as it was.
+  if (ok && !output.Create(&error)) {
+    result.errors.push_back(error);
+    ok = false;
+  }
+  if (ok) ok = writer.Write(output.TemporaryPath());
   for (const auto& e : job->Errors()) result.errors.push_back(e);
   result.warnings = job->Warnings();
   if (!result.errors.empty()) ok = false;
-  if (!ok) std::remove(options.output.c_str());
+  if (ok && !output.Commit(&error)) {
+    result.errors.push_back(error);
+    ok = false;
+  }
   result.pages = writer.PageCount();
   result.inputParts = input.Total();
   result.inputPartsTaken = input.Taken();

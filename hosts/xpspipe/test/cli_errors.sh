@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The xpspipe tool's answers to bad input: a clear message on stderr and a non-zero exit for a
-# package it cannot read, a filter module that is missing or fails, and bad usage; no output
-# file is left behind.
+# package it cannot read, a filter module that is missing or fails, a ticket or an output that
+# is a folder, and bad usage; no output file is left behind, and what stood at the output's path
+# before a failed run (an unrelated file, a folder, the input itself) is left as it was.
 #   cli_errors.sh BIN_DIR GOOD.xps
 set -uo pipefail
 bin=$1
@@ -33,6 +34,38 @@ expect 1 "CLSID" --filter "$bin/XPSTESTF.DLL" "$good" "$work/out.xps"
 expect 1 "failed with 0x80004005" --printer fail --filter "$filter" "$good" "$work/out.xps"
 expect 1 "shut the job down" --printer shutdown --filter "$filter" "$good" "$work/out.xps"
 expect 1 "cannot read the ticket" --ticket "$work/none.xml" "$good" "$work/out.xps"
+expect 1 "is a folder" --ticket "$work" "$good" "$work/out.xps"
 expect 2 "usage" "$good"
+
+# What stands at the output's path survives a failed job; a folder is refused before it starts.
+unchanged() {  # label path saved-copy
+  if ! cmp -s "$2" "$3"; then
+    echo "cli_errors: $1: $2 was changed or removed"
+    status=1
+  fi
+}
+stray() {  # label: no temporary file of the output is left in the work folder
+  if ls -A "$work" | grep -q '^\.'; then
+    echo "cli_errors: $1 left a temporary file: $(ls -A "$work")"
+    status=1
+  fi
+}
+printf 'a file of its own' > "$work/existing.txt"
+cp "$work/existing.txt" "$work/existing.saved"
+expect 1 "failed with" --printer fail --filter "$filter" "$good" "$work/existing.txt"
+unchanged "existing output" "$work/existing.txt" "$work/existing.saved"
+mkdir "$work/folder"
+expect 1 "is a folder" "$good" "$work/folder"
+[ -d "$work/folder" ] || { echo "cli_errors: the folder named as output is gone"; status=1; }
+cp "$good" "$work/in.xps"
+expect 1 "failed with" --printer fail --filter "$filter" "$work/in.xps" "$work/in.xps"
+unchanged "input named as output" "$work/in.xps" "$good"
+stray "a failed job"
+# The input may be the output of a job that succeeds: it is replaced only at the end.
+if ! "$bin/xpspipe" "$work/in.xps" "$work/in.xps" 2>"$work/err" || ! unzip -tq "$work/in.xps" >/dev/null; then
+  echo "cli_errors: rewriting the input in place failed: $(cat "$work/err")"
+  status=1
+fi
+stray "a job that succeeded"
 [ "$status" -eq 0 ] && echo "cli_errors: every bad run was refused clearly"
 exit "$status"

@@ -543,7 +543,7 @@ TEST(FilterChainTest, ChainOfModules) {
   for (const auto& r : rows) {
     RunOptions options;
     options.input = in;
-    options.output = testing::ScratchFolder() + "/chain-out.xps";
+    options.output = testing::ScratchFolder() + "/chain-" + win::Utf16ToUtf8(r.mode) + ".xps";
     options.printerName = r.mode;
     options.filters.assign(r.filters, module);
     RunResult result = RunPipeline(options);
@@ -560,7 +560,7 @@ TEST(FilterChainTest, ChainOfModules) {
       EXPECT_EQ(ReadItem(options.output, "Documents/1/Pages/1.fpage"), testing::kPage1);
     } else {
       EXPECT_FALSE(result.errors.empty());
-      EXPECT_FALSE(std::ifstream(options.output));
+      EXPECT_FALSE(std::ifstream(options.output));  // nothing written, nothing left behind
     }
   }
   RunOptions missing;

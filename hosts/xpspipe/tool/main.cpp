@@ -8,6 +8,7 @@
 // had to leave out (a relationship whose target is not in it) goes to stderr as a warning.
 #include "xpspipe/pipeline.h"
 
+#include <plat/file_read.h>
 #include <plat/testing.h>
 #include <win/com.h>
 #include <win/text.h>
@@ -15,12 +16,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// Far above any ticket a driver writes; the filters' own ticket limit applies after it.
+constexpr uint64_t kMaxTicketFile = 64u << 20;
 
 int Usage() {
   std::fprintf(stderr,
@@ -71,12 +73,11 @@ int main(int argc, char** argv) {
     std::string v;
     if (a == "--ticket") {
       if (!value(&v)) return Usage();
-      std::ifstream in(v, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "xpspipe: cannot read the ticket '%s'\n", v.c_str());
+      std::string error;
+      if (!plat::ReadRegularFile(v, kMaxTicketFile, &options.userTicket, &error)) {
+        std::fprintf(stderr, "xpspipe: cannot read the ticket: %s\n", error.c_str());
         return 1;
       }
-      options.userTicket.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       if (options.userTicket.empty()) {
         std::fprintf(stderr, "xpspipe: the ticket '%s' is empty\n", v.c_str());
         return 1;

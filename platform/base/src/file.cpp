@@ -4,6 +4,9 @@
 #include <win/text.h>
 #include <plat/handles.h>
 
+#include "ansi_path.h"
+#include "file_share.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +19,7 @@ namespace {
 struct File : plat::KernelObject {
   int Kind() const override { return plat::kKindFile; }
   int fd = -1;
+  plat::files::ShareClaim share;  // released after the descriptor (declared first, ends last)
   ~File() override {
     if (fd >= 0) ::close(fd);
   }
@@ -59,7 +63,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD access, DWORD share, void*, DWORD 
       SetLastError(ERROR_INVALID_PARAMETER);
       return INVALID_HANDLE_VALUE;
   }
-  int fd = ::open(native.c_str(), mode | O_CLOEXEC, 0644);
+  // Truncation waits until the share modes allow the open: a refused open changes nothing.
+  const bool truncate = (mode & O_TRUNC) != 0;
+  int fd = ::open(native.c_str(), (mode & ~O_TRUNC) | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetLastError(ErrnoToWin(errno));
     return INVALID_HANDLE_VALUE;
@@ -72,7 +78,22 @@ HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD access, DWORD share, void*, DWORD 
   }
   auto f = std::make_shared<File>();
   f->fd = fd;
+  if (!f->share.Acquire(native, access, share)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    SetLastError(ErrnoToWin(errno));
+    return INVALID_HANDLE_VALUE;
+  }
   return plat::RegisterHandle(f);
+}
+
+HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, void* security, DWORD disposition,
+                          DWORD flags, HANDLE templateFile) {
+  std::u16string wide;
+  if (!plat::files::AnsiPath(path, &wide)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(wide.c_str(), access, share, security, disposition, flags, templateFile);
 }
 
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void*) {
@@ -159,11 +180,21 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 }
 
 BOOL WINAPI DeleteFileW(LPCWSTR path) {
+  if (!path || !*path) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
   if (::unlink(plat::NativePath(path).c_str()) != 0) {
     SetLastError(ErrnoToWin(errno));
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR path) {
+  std::u16string wide;
+  if (!plat::files::AnsiPath(path, &wide)) return FALSE;
+  return DeleteFileW(wide.c_str());
 }
 
 DWORD WINAPI GetFileAttributesW(LPCWSTR path) {
@@ -181,15 +212,6 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR path, void*) {
     return FALSE;
   }
   return TRUE;
-}
-
-DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
-  const char* t = std::getenv("TMPDIR");
-  std::u16string p = win::Utf8ToUtf16(t && *t ? t : "/tmp");
-  if (p.empty() || p.back() != u'/') p.push_back(u'/');
-  if (!buffer || size < p.size() + 1) return static_cast<DWORD>(p.size() + 1);
-  win::StrCopy(buffer, size, p.c_str());
-  return static_cast<DWORD>(p.size());
 }
 
 }  // extern "C"

@@ -125,10 +125,6 @@ DWORD WINAPI GetTickCount() {
 
 DWORD WINAPI timeGetTime() { return GetTickCount(); }
 
-void WINAPI Sleep(DWORD milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 static void FillTime(SYSTEMTIME* t, bool local) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -157,8 +153,12 @@ BOOL WINAPI GetVersionExW(OSVERSIONINFOW* info) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  // "major.minor[.build][/servicepack]"
+  // "major.minor[.build][/servicepack][!9x]": the trailing "!9x" reports the Windows 9x platform
+  // (VER_PLATFORM_WIN32_WINDOWS) instead of NT.
   std::string v = plat::SettingOr("WINVER", "6.1.7601/1");
+  const size_t platformMark = v.rfind("!9x");
+  const bool windows9x = platformMark != std::string::npos && platformMark + 3 == v.size();
+  if (windows9x) v.resize(platformMark);
   unsigned major = 6, minor = 1, build = 7601, sp = 1;
   int n = std::sscanf(v.c_str(), "%u.%u.%u", &major, &minor, &build);
   if (n < 3) build = 0;
@@ -170,7 +170,7 @@ BOOL WINAPI GetVersionExW(OSVERSIONINFOW* info) {
   info->dwMajorVersion = major;
   info->dwMinorVersion = minor;
   info->dwBuildNumber = build;
-  info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  info->dwPlatformId = windows9x ? VER_PLATFORM_WIN32_WINDOWS : VER_PLATFORM_WIN32_NT;
   if (sp) win::FormatW(info->szCSDVersion, 128, u"Service Pack %u", sp);
   if (size == sizeof(OSVERSIONINFOEXW)) {
     auto* ex = reinterpret_cast<OSVERSIONINFOEXW*>(info);

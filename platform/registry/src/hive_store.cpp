@@ -5,8 +5,12 @@
 #include <win/error.h>
 #include <win/registry.h>
 
+#include <plat/registry_testing.h>
+
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <cstring>
 #include <sqlite3.h>
@@ -20,7 +24,8 @@ namespace {
 
 constexpr int kApplicationId = 0x564C5247;  // 'VLRG'
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 15000;
+constexpr int kDefaultBusyTimeoutMs = 15000;
+std::atomic<int> g_busyTimeoutMs{kDefaultBusyTimeoutMs};
 
 thread_local std::string t_failure;
 
@@ -80,11 +85,27 @@ LONG CodeOf(int sqliteRc, bool write) {
 
 // Holds an exclusive lock on a file beside the hive while a process opens the hive, so that two
 // processes never set up a new database at the same moment (one of them still in rollback mode
-// while the other writes in WAL mode would not see each other's work).
+// while the other writes in WAL mode would not see each other's work). The holder writes its
+// process id into the file, so that one that waits too long can say who holds it. The wait is
+// bounded by the store's busy time-out.
 class OpenLock {
  public:
-  explicit OpenLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  OpenLock(const std::string& path, std::chrono::steady_clock::time_point deadline)
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) return;  // the database's own open reports what is wrong with the folder
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        timedOut_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+      // The id only helps a waiter's message; the lock holds without it.
+    }
   }
   ~OpenLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -92,8 +113,29 @@ class OpenLock {
   OpenLock(const OpenLock&) = delete;
   OpenLock& operator=(const OpenLock&) = delete;
 
+  bool TimedOut() const { return timedOut_; }
+  // "process 1234 (vldrprn)" from the id the holder wrote, or "another process" when unknown.
+  std::string Holder() const {
+    char text[32] = {};
+    ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
+    long pid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+    if (pid <= 0) return "another process";
+    std::string holder = "process " + std::to_string(pid);
+    char name[64] = {};
+    int comm = ::open(("/proc/" + std::to_string(pid) + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (comm >= 0) {
+      ssize_t got = ::read(comm, name, sizeof name - 1);
+      ::close(comm);
+      std::string program(name, got > 0 ? static_cast<size_t>(got) : 0);
+      while (!program.empty() && program.back() == '\n') program.pop_back();
+      if (!program.empty()) holder += " (" + program + ")";
+    }
+    return holder;
+  }
+
  private:
   int fd_;
+  bool timedOut_ = false;
 };
 
 bool MakeFolders(const std::string& path) {
@@ -133,6 +175,16 @@ int QueryOne(sqlite3* db, const char* sql, int64_t* number, std::string* text) {
 
 void SetFailureText(std::string text) { t_failure = std::move(text); }
 
+}  // namespace plat::reg
+
+namespace plat::testing {
+void SetRegistryBusyTimeout(int milliseconds) {
+  plat::reg::g_busyTimeoutMs.store(milliseconds > 0 ? milliseconds : plat::reg::kDefaultBusyTimeoutMs);
+}
+}  // namespace plat::testing
+
+namespace plat::reg {
+
 std::shared_ptr<HiveStore> HiveStore::Open(const std::string& path, LONG* rc) {
   std::shared_ptr<HiveStore> store(new HiveStore(path));
   std::lock_guard<std::mutex> g(store->lock_);
@@ -161,7 +213,14 @@ LONG HiveStore::Connect() {
     SetFailureText("registry hive " + path_ + ": cannot create its folder: " + std::strerror(errno));
     return ERROR_CANTOPEN;
   }
-  OpenLock serialise(path_ + ".lock");
+  const int timeoutMs = g_busyTimeoutMs.load();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  OpenLock serialise(path_ + ".lock", deadline);
+  if (serialise.TimedOut()) {
+    SetFailureText("registry hive " + path_ + ": " + serialise.Holder() + " has held its lock file " + path_ +
+                   ".lock for longer than " + std::to_string(timeoutMs) + " ms");
+    return ERROR_CANTOPEN;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -172,8 +231,7 @@ LONG HiveStore::Connect() {
     db_ = nullptr;
     return code;
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, timeoutMs);
   LONG code;
   while ((code = Initialise()) != ERROR_SUCCESS && Busy() && std::chrono::steady_clock::now() < deadline) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -268,7 +326,7 @@ LONG HiveStore::Run(bool write, const std::function<LONG(Txn&)>& work) {
   // SQLite's busy handler covers most waits; a few lock conflicts (a reader meeting a hive that
   // another process is just creating or recovering) come back at once and are retried here, the
   // whole transaction again, until the same timeout.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_busyTimeoutMs.load());
   while (true) {
     lastRc_ = SQLITE_OK;
     code = Attempt(write, work);

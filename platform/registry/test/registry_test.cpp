@@ -15,6 +15,10 @@
 
 #include <cstring>
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
@@ -474,6 +478,29 @@ TEST_F(BrokenHive, ForeignDatabaseIsNotTakenForAHive) {
 TEST_F(BrokenHive, RootThatIsAFileCannotHoldHives) {
   WriteFile(root_.Path() + "/registry", "a file where the folder should be");
   ExpectFailure(ERROR_CANTOPEN, "folder");
+}
+
+// A peer that holds the opening lock and never lets go makes the access fail after the busy
+// time-out, naming the holder, instead of waiting for ever.
+TEST_F(BrokenHive, LockHeldTooLongNamesItsHolder) {
+  std::filesystem::create_directories(root_.Path() + "/registry");
+  const std::string lock = plat::MachineHivePath() + ".lock";
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // another open file of the lock, as another process has
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  ASSERT_EQ(::write(fd, pid.data(), pid.size()), static_cast<ssize_t>(pid.size()));
+  plat::testing::SetRegistryBusyTimeout(300);
+  const auto start = std::chrono::steady_clock::now();
+  ExpectFailure(ERROR_CANTOPEN, ("process " + pid.substr(0, pid.size() - 1) + " (").c_str());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(plat::RegistryFailureText().find("lock file"), std::string::npos);
+  ::close(fd);
+  HKEY k = nullptr;  // once it is free the hive opens
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  plat::testing::SetRegistryBusyTimeout(0);
 }
 
 TEST_F(BrokenHive, EmptyFileIsANewHive) {

@@ -5,18 +5,30 @@
 // with a stack of prefix bindings, so an undeclared prefix is an error as it is in the system's
 // reader. Input is read from the stream 64 KB at a time and pushed into the parser, which keeps
 // no more of the document than the element it is in.
+//
+// The reader bounds what one document may ask of it: at most kMaxDepth nested elements and
+// kMaxAttributes attributes (namespace declarations included) on one element, far above what a
+// page holds. The attributes of each start tag are counted ahead of the parser (StartTagScan),
+// so that an element past the limit costs no more than its bytes. Past a limit, or for a
+// document that is not well-formed, the parse fails with E_FAIL and the thread's parse failure
+// text (plat/parse_failure.h) says where and why.
 #include "sax_attributes.h"
+#include "start_tag_scan.h"
 
 #include <plat/com.h>
+#include <plat/parse_failure.h>
 #include <win/msxml_sax.h>
 #include <win/text.h>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 extern "C" const CLSID CLSID_SAXXMLReader60 = {0x88D96A0C, 0xF192, 0x11D4,
@@ -26,6 +38,8 @@ namespace sax {
 namespace {
 
 constexpr size_t kChunk = 65536;
+constexpr size_t kMaxDepth = 4096;
+constexpr size_t kMaxAttributes = 1024;
 const std::u16string kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 
 std::u16string Wide(const xmlChar* text) {
@@ -50,9 +64,10 @@ void AssignWide(const xmlChar* text, std::u16string* out) {
 // One parse: the handler, the namespace bindings in scope and the open elements.
 class ParseRun {
  public:
-  explicit ParseRun(ISAXContentHandler* handler) : handler_(handler) {}
+  explicit ParseRun(ISAXContentHandler* handler) : handler_(handler), scan_(kMaxAttributes) {}
 
   HRESULT Run(ISequentialStream* stream, const std::string* text) {
+    plat::ClearParseFailure();
     xmlSAXHandler callbacks;
     std::memset(&callbacks, 0, sizeof callbacks);
     callbacks.initialized = 1;  // the first mode: attributes in source order, xmlns included
@@ -76,8 +91,20 @@ class ParseRun {
     xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     hr = Feed(stream, text);
     bool wellFormed = ctxt_->wellFormed != 0;
+    if (SUCCEEDED(failure_) && SUCCEEDED(hr) && (malformed_ || !wellFormed || depth_ != 0) && why_.empty()) {
+      const xmlError* e = xmlCtxtGetLastError(ctxt_);
+      if (e && e->message) {
+        std::string message = e->message;
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        Why(static_cast<uint64_t>(e->line), static_cast<uint64_t>(e->int2), message);
+      } else {
+        Why(static_cast<uint64_t>(xmlSAX2GetLineNumber(ctxt_)), static_cast<uint64_t>(xmlSAX2GetColumnNumber(ctxt_)),
+            depth_ != 0 ? "the document ends inside an element" : "the document is not well-formed XML");
+      }
+    }
     xmlFreeParserCtxt(ctxt_);
     ctxt_ = nullptr;
+    if (!why_.empty()) plat::SetParseFailureText(why_);
     if (FAILED(failure_)) return failure_;
     if (FAILED(hr)) return hr;
     if (malformed_ || !wellFormed || depth_ != 0) return E_FAIL;
@@ -105,12 +132,32 @@ class ParseRun {
   void Push(const char* bytes, size_t count, bool last) {
     while (!Stopped()) {
       int n = static_cast<int>(count > kChunk ? kChunk : count);
+      // The parser gets the bytes up to a start tag that has too many attributes, then the
+      // parse stops there.
+      size_t admitted = scan_.Scan(bytes, static_cast<size_t>(n));
+      if (scan_.Exceeded()) {
+        if (admitted > 0) xmlParseChunk(ctxt_, bytes, static_cast<int>(admitted), 0);
+        if (Stopped()) return;
+        Why(scan_.Line(), scan_.Column(),
+            "an element has more than " + std::to_string(kMaxAttributes) + " attributes (the reader's limit)");
+        return Stop(E_FAIL);
+      }
       bool end = last && static_cast<size_t>(n) == count;
       if (xmlParseChunk(ctxt_, bytes, n, end ? 1 : 0) != 0) malformed_ = true;
       bytes += n;
       count -= static_cast<size_t>(n);
       if (count == 0) break;
     }
+  }
+
+  // Records where and why the parse failed (the first reason only).
+  void Why(uint64_t line, uint64_t column, const std::string& what) {
+    if (!why_.empty()) return;
+    why_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+  }
+  void WhyHere(const std::string& what) {
+    Why(static_cast<uint64_t>(xmlSAX2GetLineNumber(ctxt_)), static_cast<uint64_t>(xmlSAX2GetColumnNumber(ctxt_)),
+        what);
   }
 
   bool Stopped() const { return FAILED(failure_) || malformed_; }
@@ -130,14 +177,24 @@ class ParseRun {
       *uri = kXmlNamespace;
       return true;
     }
-    for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
-      if (it->first == prefix) {
-        *uri = it->second;
-        return true;
-      }
+    auto it = inScope_.find(prefix);
+    if (it != inScope_.end() && !it->second.empty()) {
+      *uri = bindings_[it->second.back()].second;
+      return true;
     }
     uri->clear();
     return prefix.empty();
+  }
+
+  // Declares a prefix for the element being started; the innermost declaration answers.
+  void Bind(const std::u16string& prefix, const std::u16string& uri) {
+    inScope_[prefix].push_back(bindings_.size());
+    bindings_.emplace_back(prefix, uri);
+  }
+  void Unbind() {
+    auto it = inScope_.find(bindings_.back().first);
+    if (it != inScope_.end() && !it->second.empty()) it->second.pop_back();
+    bindings_.pop_back();
   }
 
   static void Split(const std::u16string& qname, std::u16string* prefix, std::u16string* local) {
@@ -158,6 +215,10 @@ class ParseRun {
 
   void Start(const xmlChar* name, const xmlChar** atts) {
     if (Stopped()) return;
+    if (depth_ >= kMaxDepth) {
+      WhyHere("elements are nested more than " + std::to_string(kMaxDepth) + " deep (the reader's limit)");
+      return Stop(E_FAIL);
+    }
     // The open elements' entries are reused from element to element, like the attributes.
     if (depth_ == elements_.size()) elements_.emplace_back();
     OpenElement& open = elements_[depth_];
@@ -176,17 +237,23 @@ class ParseRun {
       if (attr.qName == u"xmlns" || attr.qName.rfind(u"xmlns:", 0) == 0) {
         std::u16string prefix = attr.qName.size() > 5 ? attr.qName.substr(6) : u"";
         attr.localName = prefix.empty() ? u"xmlns" : prefix;
-        bindings_.emplace_back(prefix, attr.value);
+        Bind(prefix, attr.value);
       }
     }
     list.resize(count);
     std::u16string prefix;
     Split(open.qname, &prefix, &open.local);
-    if (!Resolve(prefix, &open.uri)) return Malformed();
+    if (!Resolve(prefix, &open.uri)) {
+      WhyHere("the prefix '" + win::Utf16ToUtf8(prefix) + "' is not declared");
+      return Malformed();
+    }
     for (auto& attr : list) {
       if (!attr.localName.empty()) continue;  // a declaration, named above
       Split(attr.qName, &prefix_, &attr.localName);
-      if (!prefix_.empty() && !Resolve(prefix_, &attr.uri)) return Malformed();
+      if (!prefix_.empty() && !Resolve(prefix_, &attr.uri)) {
+        WhyHere("the prefix '" + win::Utf16ToUtf8(prefix_) + "' is not declared");
+        return Malformed();
+      }
     }
     for (size_t i = open.bindingsBefore; i < bindings_.size(); ++i) {
       const auto& [p, uri] = bindings_[i];
@@ -210,7 +277,7 @@ class ParseRun {
     if (FAILED(hr)) return Stop(hr);
     while (bindings_.size() > open.bindingsBefore) {
       std::u16string p = bindings_.back().first;
-      bindings_.pop_back();
+      Unbind();
       hr = handler_->endPrefixMapping(p.c_str(), static_cast<int>(p.size()));
       if (FAILED(hr)) return Stop(hr);
     }
@@ -234,7 +301,10 @@ class ParseRun {
                                                     static_cast<int>(d.size()));
     if (FAILED(hr)) s->Stop(hr);
   }
-  static void OnDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { Self(ctx)->Malformed(); }
+  static void OnDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Self(ctx)->WhyHere("a document type declaration is not accepted");
+    Self(ctx)->Malformed();
+  }
   static void OnError(void* ctx, const char*, ...) { Self(ctx)->Malformed(); }
 
   ISAXContentHandler* handler_;
@@ -243,7 +313,10 @@ class ParseRun {
   bool malformed_ = false;
   AttributeList attributes_;
   std::u16string prefix_;  // an attribute's prefix while it is resolved
-  std::vector<std::pair<std::u16string, std::u16string>> bindings_;
+  std::vector<std::pair<std::u16string, std::u16string>> bindings_;  // in declaration order
+  std::unordered_map<std::u16string, std::vector<size_t>> inScope_;  // prefix: its bindings_ entries
+  StartTagScan scan_;
+  std::string why_;
   std::vector<OpenElement> elements_;  // the first depth_ entries are the open elements
   size_t depth_ = 0;
 };

@@ -1,11 +1,13 @@
 // The SAX reader as the filters use it: events, attribute order and values, namespaces,
 // failures of handlers and documents, and reading as it parses.
+#include <plat/parse_failure.h>
 #include <win/comptr.h>
 #include <win/msxml_sax.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -209,6 +211,73 @@ TEST_F(SaxTest, ReadsAsItParses) {
   Recorder s;
   EXPECT_EQ(ParseStream(&stalled, &s), E_FAIL);
   EXPECT_LT(stalled.reads, 10);
+}
+
+std::string Nested(size_t depth) {
+  std::string x;
+  for (size_t i = 0; i < depth; ++i) x += "<a>";
+  for (size_t i = 0; i < depth; ++i) x += "</a>";
+  return x;
+}
+
+std::string Attributes(size_t count, const char* name) {
+  std::string x = "<r";
+  for (size_t i = 0; i < count; ++i) x += std::string(" ") + name + std::to_string(i) + "=\"v\"";
+  return x + "/>";
+}
+
+// Nesting and attributes are bounded; past a bound the parse fails at once (not after minutes),
+// and the thread's parse failure text names the bound. At the bound the document is read.
+TEST_F(SaxTest, DepthAndAttributesAreBounded) {
+  struct Case {
+    std::string text;
+    HRESULT hr;
+    const char* why;
+  } cases[] = {
+      {Nested(4096), S_OK, ""},
+      {Nested(4097), E_FAIL, "nested more than 4096 deep"},
+      {Nested(1000000), E_FAIL, "nested more than 4096 deep"},
+      {Attributes(1024, "a"), S_OK, ""},
+      {Attributes(1025, "a"), E_FAIL, "more than 1024 attributes"},
+      {Attributes(300000, "a"), E_FAIL, "line 1, column 9139: an element has more than 1024 attributes"},
+      {Attributes(200000, "xmlns:p"), E_FAIL, "more than 1024 attributes"},
+      // What only looks like attributes is not counted: a comment, CDATA, an instruction, a
+      // quoted value, an end tag.
+      {"<r a='=\"=\"'><!--" + std::string(5000, '=') + "--><![CDATA[" + std::string(5000, '=') + "]]><?p " +
+           std::string(5000, '=') + "?>" + std::string(5000, '=') + "</r>",
+       S_OK, ""},
+  };
+  for (const Case& c : cases) {
+    for (ULONG step : {1u, 777u, 65536u, 1u << 20}) {
+      if (step == 1 && c.text.size() > 100000) continue;
+      SlowStream stream(c.text, step);
+      Recorder r;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(ParseStream(&stream, &r), c.hr) << c.text.substr(0, 40) << " step " << step;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+      EXPECT_NE(plat::ParseFailureText().find(c.why), std::string::npos) << plat::ParseFailureText();
+      if (c.hr == S_OK) {
+        EXPECT_EQ(plat::ParseFailureText(), "");
+      }
+    }
+  }
+}
+
+// A document that is not well-formed names its line and column and the reason.
+TEST_F(SaxTest, FailureTextSaysWhereAndWhy) {
+  const struct {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"<r>\n  <a></r>", "line 2, column"},
+      {"<r>\n<p:x/></r>", "line 2, column 5: the prefix 'p' is not declared"},
+      {"<!DOCTYPE r><r/>", "document type declaration"},
+  };
+  for (const auto& c : cases) {
+    Recorder r;
+    EXPECT_EQ(Parse(c.text, &r), E_FAIL) << c.text;
+    EXPECT_NE(plat::ParseFailureText().find(c.why), std::string::npos) << c.text << ": " << plat::ParseFailureText();
+  }
 }
 
 }  // namespace

@@ -31,9 +31,14 @@ class StringArea {
 };
 
 // Packs count records of type Record, each made by make(index, strings). Returns TRUE when they
-// fitted; otherwise FALSE with ERROR_INSUFFICIENT_BUFFER and the needed size.
+// fitted; otherwise FALSE with ERROR_INSUFFICIENT_BUFFER and the needed size. No record at all
+// fits any buffer, even none: an empty list is an answer, not a short buffer.
 template <typename Record, typename Make>
 BOOL Pack(DWORD count, LPBYTE buffer, DWORD size, LPDWORD needed, Make make) {
+  if (count == 0) {
+    *needed = 0;
+    return TRUE;
+  }
   const DWORD records = static_cast<DWORD>(sizeof(Record)) * count;
   StringArea measure(nullptr, records);
   for (DWORD i = 0; i < count; ++i) make(i, measure);

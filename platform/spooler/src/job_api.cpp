@@ -41,6 +41,7 @@ namespace {
 using namespace plat::spool;
 
 constexpr char16_t kRaw[] = u"RAW";
+constexpr char16_t kXpsPass[] = u"XPS_PASS";  // bytes for the device as they stand, never rendered
 
 BOOL Fail(DWORD code) {
   SetLastError(code);
@@ -117,12 +118,13 @@ DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo) {
       !TakeText(info.pOutputFile, kMaxText, &output))
     return Fail(ERROR_INVALID_PARAMETER);
   if (!output.empty()) return Fail(ERROR_NOT_SUPPORTED);
-  if (!datatype.empty() && !win::StrEqualNoCase(datatype.c_str(), kRaw)) return Fail(ERROR_INVALID_DATATYPE);
+  const bool xpsPass = win::StrEqualNoCase(datatype.c_str(), kXpsPass);
+  if (!datatype.empty() && !xpsPass && !win::StrEqualNoCase(datatype.c_str(), kRaw)) return Fail(ERROR_INVALID_DATATYPE);
 
   std::lock_guard<std::mutex> lock(h->docMutex);
   if (h->docJob != 0) return Fail(ERROR_INVALID_PRINTER_STATE);
   const plat::UserIdentity user = plat::ThreadUser();
-  job.datatype = kRaw;
+  job.datatype = xpsPass ? kXpsPass : kRaw;
   job.user = user.name;
   job.owner = plat::SidTextOfUid(user.uid);
   job.status = JOB_STATUS_SPOOLING;
@@ -160,13 +162,20 @@ BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD writte
 }
 
 BOOL WINAPI EndDocPrinter(HANDLE printer) {
-  return WithDocument(printer, [](PrinterHandle& h) {
+  std::u16string queue;
+  std::string file;
+  DWORD ended = 0;
+  const BOOL ok = WithDocument(printer, [&](PrinterHandle& h) {
     SetJobNumber(h.name, h.docJob, kJobStatus, 0);
+    queue = h.name, file = h.docFile, ended = h.docJob;
     h.docJob = 0;
     h.docFile.clear();
     h.docPages = 0;
     return TRUE;
   });
+  // A job on a USB port goes on to the printer's port side (outside the handle's lock).
+  if (ok) DeliverToPortSide(queue, ended, file);
+  return ok;
 }
 
 BOOL WINAPI SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE, DWORD command) {

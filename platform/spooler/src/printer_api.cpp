@@ -23,7 +23,7 @@ std::shared_ptr<PrinterHandle> FindHandle(HANDLE printer) {
 
 std::shared_ptr<PrinterHandle> FindQueueHandle(HANDLE printer) {
   auto h = FindHandle(printer);
-  if (h && h->server) {
+  if (h && (h->server || !h->xcvPort.empty())) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
@@ -139,6 +139,7 @@ extern "C" {
 BOOL WINAPI OpenPrinterW(LPCWSTR printerName, HANDLE* printer, PRINTER_DEFAULTSW* defaults) {
   if (!printer) return Fail(ERROR_INVALID_PARAMETER);
   *printer = nullptr;
+  if (IsTransceiverName(printerName)) return OpenTransceiver(printerName, printer, defaults);
   std::u16string name;
   if (!TakeText(printerName, kMaxPrinterName, &name)) return Fail(ERROR_INVALID_PRINTER_NAME);
   const bool server = name.empty();

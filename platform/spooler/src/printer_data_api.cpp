@@ -1,5 +1,5 @@
 // Printer data of a queue: the typed values of its PrinterDriverData key, with the spooler's
-// results (ERROR_MORE_DATA also for a size query without a buffer).
+// results (ERROR_MORE_DATA also for a size query without a buffer, unless the value is empty).
 #include "printer_handle.h"
 #include "queue_store.h"
 
@@ -46,7 +46,8 @@ DWORD WINAPI GetPrinterDataW(HANDLE printer, LPCWSTR valueName, LPDWORD type, LP
     return rc;
   *needed = stored;
   if (type) *type = storedType;
-  if (!data || size < stored) return ERROR_MORE_DATA;
+  if (size < stored || (!data && stored)) return ERROR_MORE_DATA;
+  if (stored == 0) return ERROR_SUCCESS;  // an empty value fits any buffer, even none
   DWORD got = size;
   rc = RegQueryValueExW(key.get(), valueName, nullptr, &storedType, data, &got);
   if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) *needed = got;  // it may have changed meanwhile

@@ -8,14 +8,7 @@
 namespace plat::spool {
 namespace {
 
-constexpr char16_t kName[] = u"Name";
-constexpr char16_t kDriver[] = u"Printer Driver";
-constexpr char16_t kPort[] = u"Port";
-constexpr char16_t kComment[] = u"Description";
-constexpr char16_t kLocation[] = u"Location";
-constexpr char16_t kShare[] = u"Share Name";
-constexpr char16_t kAttributes[] = u"Attributes";
-constexpr char16_t kStatus[] = u"Status";
+using namespace queue_value;
 
 bool IsPlainName(std::u16string_view s) {
   if (s.empty()) return false;

@@ -15,6 +15,18 @@ namespace plat::spool {
 constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
 constexpr char16_t kFormsKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Forms";
 constexpr char16_t kDataKey[] = u"PrinterDriverData";
+// The values of a queue's key.
+namespace queue_value {
+constexpr char16_t kName[] = u"Name";
+constexpr char16_t kDriver[] = u"Printer Driver";
+constexpr char16_t kPort[] = u"Port";
+constexpr char16_t kComment[] = u"Description";
+constexpr char16_t kLocation[] = u"Location";
+constexpr char16_t kShare[] = u"Share Name";
+constexpr char16_t kAttributes[] = u"Attributes";
+constexpr char16_t kStatus[] = u"Status";
+}  // namespace queue_value
+
 constexpr size_t kMaxPrinterName = 220;
 constexpr size_t kMaxDriverName = 259;
 constexpr size_t kMaxText = 1023;

@@ -228,6 +228,35 @@ TEST_F(Spooler, DeletedQueueTakesItsDataAlong) {
   ClosePrinter(again);
 }
 
+// With no queue at all the list is empty, not a short buffer, for every level.
+TEST_F(Spooler, NoQueueIsAnEmptyList) {
+  for (DWORD level : {1u, 2u, 4u, 5u}) {
+    DWORD needed = 7, returned = 9;
+    EXPECT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, level, nullptr, 0, &needed,
+                              &returned))
+        << level << ": error " << GetLastError();
+    EXPECT_EQ(needed, 0u);
+    EXPECT_EQ(returned, 0u);
+  }
+  DWORD needed = 0, returned = 0;
+  EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 3, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
+}
+
+// An empty value is read back whole: its size query is already the answer.
+TEST_F(Spooler, EmptyPrinterDataReadsBack) {
+  HANDLE h = Add(u"TX-63");
+  ASSERT_EQ(SetPrinterDataW(h, u"Nothing", REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+  DWORD type = 0, needed = 9;
+  EXPECT_EQ(GetPrinterDataW(h, u"Nothing", &type, nullptr, 0, &needed), ERROR_SUCCESS);
+  EXPECT_EQ(needed, 0u);
+  EXPECT_EQ(type, REG_BINARY);
+  BYTE buffer[4];
+  EXPECT_EQ(GetPrinterDataW(h, u"Nothing", &type, buffer, sizeof buffer, &needed), ERROR_SUCCESS);
+  EXPECT_EQ(needed, 0u);
+  ClosePrinter(h);
+}
+
 TEST_F(Spooler, EnumeratingQueuesAndTheirData) {
   ClosePrinter(Add(u"TX-63"));
   ClosePrinter(Add(u"TX-41", u"TX-41Series", u"USB001"));

@@ -64,12 +64,27 @@ class NodeList final : public ListBase<IXMLDOMNodeList> {
   }
 
  private:
+  // A live list remembers the last child it handed out, so that a walk by ascending index
+  // (nextNode, or get_item in a loop) costs one step per child instead of a walk from the first;
+  // any edit of the tree's child links makes it start from the first again.
   xmlNodePtr At(LONG index) const {
     if (index < 0) return nullptr;
     if (!live_) return static_cast<size_t>(index) < fixed_.size() ? fixed_[index] : nullptr;
-    for (xmlNodePtr c = parent_->children; c; c = c->next) {
+    xmlNodePtr c = parent_->children;
+    LONG at = 0;
+    if (placeNode_ && placeEdits_ == tree_->edits && placeIndex_ <= index) {
+      c = placeNode_;
+      at = placeIndex_;
+    }
+    for (; c; c = c->next) {
       if (!Shown(c)) continue;
-      if (index-- == 0) return c;
+      if (at == index) {
+        placeNode_ = c;
+        placeIndex_ = at;
+        placeEdits_ = tree_->edits;
+        return c;
+      }
+      ++at;
     }
     return nullptr;
   }
@@ -85,6 +100,9 @@ class NodeList final : public ListBase<IXMLDOMNodeList> {
   xmlNodePtr parent_;
   std::vector<xmlNodePtr> fixed_;
   bool live_;
+  mutable xmlNodePtr placeNode_ = nullptr;
+  mutable LONG placeIndex_ = 0;
+  mutable uint64_t placeEdits_ = 0;
 };
 
 class AttributeMap final : public ListBase<IXMLDOMNamedNodeMap> {

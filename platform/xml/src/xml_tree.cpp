@@ -23,11 +23,13 @@ void Tree::Unlink(xmlNodePtr node) {
   }
   xmlUnlinkNode(node);
   detached.insert(node);
+  ++edits;
 }
 
 void Tree::AppendChild(xmlNodePtr parent, xmlNodePtr child) {
   if (child->parent || child->prev || child->next) xmlUnlinkNode(child);
   detached.erase(child);
+  ++edits;
   child->parent = parent;
   child->next = nullptr;
   child->prev = parent->last;

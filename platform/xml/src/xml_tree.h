@@ -14,6 +14,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -29,6 +30,9 @@ struct Tree {
   // Settings of the document that owns the tree, handed on to the next tree it loads.
   bool preserveWhiteSpace = false;
   std::vector<std::pair<std::string, std::string>> selectionNamespaces;  // prefix, URI
+  // Counts the edits of child links (Unlink, AppendChild), so that a live child list knows when
+  // the place it remembered may no longer stand.
+  uint64_t edits = 0;
 
   Tree();
   ~Tree();

@@ -284,6 +284,38 @@ TEST_F(Dom, ChildListIsLiveAndRemovedNodesStayUsable) {
   EXPECT_EQ(Xml(b.Get()), "<b/>");
 }
 
+// A live list walked by index gives what the tree holds now, also after edits between steps
+// (its remembered place must not outlive an edit).
+TEST_F(Dom, LiveListWalkSeesEditsBetweenSteps) {
+  ASSERT_TRUE(Load(u"<r><a/><b/><c/><d/></r>"));
+  ComPtr<IXMLDOMNodeList> children;
+  Root()->get_childNodes(children.Put());
+  auto nameAt = [&](LONG i) {
+    ComPtr<IXMLDOMNode> n;
+    if (children->get_item(i, n.Put()) != S_OK) return std::string("-");
+    Bstr name;
+    n->get_nodeName(&name.b);
+    return name.Utf8();
+  };
+  EXPECT_EQ(nameAt(2), "c");
+  ComPtr<IXMLDOMNode> a;
+  children->get_item(0, a.Put());
+  ASSERT_EQ(Root()->removeChild(a.Get(), nullptr), S_OK);  // before the remembered place
+  EXPECT_EQ(nameAt(2), "d");
+  EXPECT_EQ(nameAt(0), "b");
+  ASSERT_EQ(Root()->appendChild(a.Get(), nullptr), S_OK);
+  EXPECT_EQ(nameAt(3), "a");
+  EXPECT_EQ(nameAt(4), "-");
+  children->reset();
+  std::string walk;
+  for (ComPtr<IXMLDOMNode> n; children->nextNode(n.Put()) == S_OK && n;) {
+    Bstr name;
+    n->get_nodeName(&name.b);
+    walk += name.Utf8();
+  }
+  EXPECT_EQ(walk, "bcda");
+}
+
 TEST_F(Dom, DocumentReadsAsAStreamAndLoadsFromOne) {
   ASSERT_TRUE(Load(u"<r a='\u00e9'/>"));
   ComPtr<IStream> stream;

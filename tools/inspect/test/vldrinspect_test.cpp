@@ -2,6 +2,8 @@
 // and the sample model's sections; on a folder that holds only the library and its model data it
 // finds no resource module, even with the stand-ins on the library search path and in the current
 // directory.
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -33,24 +35,6 @@ InspectorRun Inspect(const fs::path& folder, const std::string& prefix, const fs
   r.output = s.str();
   return r;
 }
-
-class Scratch {
- public:
-  Scratch() : path_(fs::temp_directory_path() / ("vldrinspect-test-" + std::to_string(std::random_device{}()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_ / "home");
-    fs::create_directories(path_ / "elsewhere");
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path operator/(const char* p) const { return path_ / p; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 TEST(Vldrinspect, ReportsTheBuildsOwnFolder) {
   Scratch scratch;

@@ -4,8 +4,8 @@
 #include "messages.h"
 #include "typed_value.h"
 
-#include <fstream>
-#include <iterator>
+#include <plat/file_read.h>
+#include <win/registry.h>
 
 namespace vldrprn {
 
@@ -16,19 +16,19 @@ std::optional<std::vector<BYTE>> ValueData(const CommandLine& line, DWORD type, 
       *exitCode = Usage("give the data either as text or with --file, not both");
       return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-      *exitCode = Usage("cannot read the file " + *path);
+    std::vector<BYTE> data;
+    std::string error;
+    if (!plat::ReadRegularFile(*path, kMaxFileData, &data, &error)) {
+      *exitCode = Usage(error);
       return std::nullopt;
     }
-    std::vector<BYTE> data;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-      data.insert(data.end(), buf, buf + in.gcount());
-      if (data.size() > kMaxFileData) {
-        *exitCode = Usage("the file " + *path + " is larger than a value may be (4 MiB)");
-        return std::nullopt;
-      }
+    // A number is stored in its own width; a file of another size would be read back as
+    // something else than was meant.
+    const size_t width = type == REG_QWORD ? 8 : type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN ? 4 : 0;
+    if (width && data.size() != width) {
+      *exitCode = Usage("a " + TypeName(type) + " value is " + std::to_string(width) + " bytes; the file " + *path +
+                        " holds " + std::to_string(data.size()));
+      return std::nullopt;
     }
     return data;
   }

@@ -66,11 +66,14 @@ class Tool : public ::testing::Test {
 };
 
 TEST_F(Tool, CommandsAndTheirExitCodes) {
+  const std::string empty = root_.Path() + "/empty.bin";
+  std::ofstream{empty};
   struct Case {
     std::vector<std::string> args;
     int exit;
     const char* says;  // in standard output for 0, in standard error otherwise
   } cases[] = {
+      {{"queue", "list"}, 0, ""},
       {{}, 2, "no command"},
       {{"queue"}, 2, "needs a command"},
       {{"queue", "fly"}, 2, "unknown command"},
@@ -87,6 +90,13 @@ TEST_F(Tool, CommandsAndTheirExitCodes) {
       {{"data", "set", "TX-63", "WakeOnCall", "REG_WORD", "1"}, 2, "not a value type"},
       {{"data", "set", "TX-63", "WakeOnCall", "REG_DWORD", "3000"}, 0, ""},
       {{"data", "get", "TX-63", "wakeoncall"}, 0, "REG_DWORD    0xbb8 (3000)"},
+      {{"data", "set", "TX-63", "Blob", "REG_BINARY", "--file", root_.Path()}, 2, "is a folder"},
+      {{"data", "set", "TX-63", "Blob", "REG_DWORD", "--file", empty}, 2, "REG_DWORD value is 4 bytes"},
+      {{"data", "set", "TX-63", "Blob", "REG_BINARY", "--file", empty}, 0, ""},
+      {{"data", "get", "TX-63", "Blob"}, 0, "Blob    REG_BINARY"},
+      {{"queue", "add", "TX-\xff", "--driver", "TX-63Series", "--port", "IP_192.0.2.10"}, 2, "not valid UTF-8"},
+      {{"queue", "remove", "TX-\xfe"}, 2, "not valid UTF-8"},
+      {{"data", "set", "TX-63", "V\xc3", "REG_SZ", "x"}, 2, "not valid UTF-8"},
       {{"data", "get", "TX-63", "Missing"}, 1, "not found (error 2)"},
       {{"data", "delete", "TX-63", "WakeOnCall"}, 0, ""},
       {{"data", "delete", "TX-63", "WakeOnCall"}, 1, "not found"},
@@ -94,6 +104,8 @@ TEST_F(Tool, CommandsAndTheirExitCodes) {
       {{"reg", "set", "HKCU\\Software\\VELDRANE WORKS", "ExcelJobCtrl", "REG_DWORD", "0"}, 0, ""},
       {{"reg", "query", "HKCU\\software\\veldrane works", "ExcelJobCtrl"}, 0, "ExcelJobCtrl    REG_DWORD    0x0 (0)"},
       {{"reg", "query", "HKCU\\Software"}, 0, "HKEY_CURRENT_USER\\Software\\VELDRANE WORKS"},
+      {{"reg", "set", "HKCU\\Software\\VELDRANE WORKS", "Nothing", "REG_BINARY", "--file", empty}, 0, ""},
+      {{"reg", "query", "HKCU\\Software\\VELDRANE WORKS", "Nothing"}, 0, "Nothing    REG_BINARY"},
       {{"reg", "query", "HKLM\\Software\\Nothing"}, 1, "cannot open HKEY_LOCAL_MACHINE\\Software\\Nothing"},
       {{"reg", "delete", "HKCU"}, 2, "root key"},
       {{"reg", "delete", "HKCU\\Software\\VELDRANE WORKS"}, 0, ""},

@@ -64,4 +64,33 @@ TEST(Vpdc, RefusesWhatItCannotWriteFaithfully) {
   EXPECT_TRUE(ok.wrote);
 }
 
+// What vpdc reads must be a description file; the description itself is never overwritten.
+TEST(Vpdc, RefusesInputsThatAreNoDescriptionFile) {
+  const fs::path dir = fs::temp_directory_path() / ("vpdc-input-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir / "folder");
+  const std::string text = "section Empty\nend\n";
+  std::ofstream(dir / "model.txt", std::ios::binary) << text;
+  const char* bin = std::getenv("VLDR_BIN_DIR");
+  const std::string vpdc = "'" + (fs::path(bin ? bin : ".") / "vpdc").string() + "' ";
+  const struct {
+    fs::path input, output;
+    const char* message;
+  } cases[] = {
+      {dir / "folder", dir / "out.vpd", "is a folder"},
+      {dir / "model.txt", dir / "model.txt", "is the description itself"},
+      {dir / "model.txt", dir / "." / "model.txt", "is the description itself"},
+  };
+  for (const auto& c : cases) {
+    std::string command = vpdc + "'" + c.input.string() + "' -o '" + c.output.string() + "' 2> '" + (dir / "err").string() + "'";
+    EXPECT_NE(std::system(command.c_str()), 0) << c.input;
+    std::stringstream errors, kept;
+    errors << std::ifstream(dir / "err").rdbuf();
+    EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+    EXPECT_FALSE(fs::exists(dir / "out.vpd"));
+    kept << std::ifstream(dir / "model.txt").rdbuf();
+    EXPECT_EQ(kept.str(), text);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

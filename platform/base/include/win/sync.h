@@ -32,6 +32,7 @@ struct OSVERSIONINFOEXW {
   BYTE wReserved;
 };
 static_assert(sizeof(OSVERSIONINFOW) == 276 && sizeof(OSVERSIONINFOEXW) == 284);
+#define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2
 
 #define WAIT_OBJECT_0 0u
@@ -59,8 +60,8 @@ PLATAPI void WINAPI GetLocalTime(SYSTEMTIME* time);
 PLATAPI void WINAPI GetSystemTime(SYSTEMTIME* time);
 PLATAPI DWORD WINAPI GetCurrentThreadId();
 PLATAPI DWORD WINAPI GetCurrentProcessId();
-// The Windows version the layer reports (setting VLDR_WINVER, "major.minor[.build][/sp]",
-// default 6.1.7601/1). Either record form is accepted, chosen by dwOSVersionInfoSize.
+// The Windows version the layer reports (setting VLDR_WINVER, "major.minor[.build][/sp][!9x]",
+// default 6.1.7601/1; "!9x" reports the Windows 9x platform instead of NT). Either record form is accepted, chosen by dwOSVersionInfoSize.
 PLATAPI BOOL WINAPI GetVersionExW(OSVERSIONINFOW* info);
 // a * b / c in 64-bit precision, rounded half away from zero; -1 when c is 0 or the result does
 // not fit in 32 bits.

@@ -74,6 +74,8 @@ PLATAPI void LowerAscii(char16_t* s);
 // Conversions for the system's own use (never fail: invalid input becomes U+FFFD / '?').
 PLATAPI std::u16string Utf8ToUtf16(std::string_view utf8);
 PLATAPI std::string Utf16ToUtf8(std::u16string_view utf16);
+// True when the bytes are valid UTF-8 throughout (so Utf8ToUtf16 replaces nothing).
+PLATAPI bool IsValidUtf8(std::string_view utf8);
 // Widens an ASCII literal or Latin-1 text.
 PLATAPI std::u16string Widen(std::string_view s);
 

@@ -9,6 +9,11 @@
 
 namespace plat::testing {
 
+// How long a hive access waits on another connection's lock before it fails (the opening lock
+// and the database's own); 0 restores the default of 15 s. Set per process, for tests of a
+// stuck peer.
+PLATAPI void SetRegistryBusyTimeout(int milliseconds);
+
 class ScopedTempRoot {
  public:
   PLATAPI ScopedTempRoot();

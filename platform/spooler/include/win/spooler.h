@@ -7,8 +7,10 @@
 // connection to a queue shared by another print server, "\\server\queue"; names compare without
 // regard to case. Print jobs are kept with their queue (a Jobs subkey, one key per job id), and
 // the raw bytes of a job land in a spool file under the layer's root folder (plat/spool_files.h
-// says where), for a test or a port stand-in to read. Ports, port monitors and the XcvData
-// transceivers are not kept here yet.
+// says where), for a test or a port stand-in to read. Ports, their monitors and type bits and
+// their transceivers are the stand-in's own (plat/ports.h); OpenPrinterW of
+// "[\\server\],XcvPort <port>" opens a port's transceiver, which only XcvDataW and ClosePrinter
+// take.
 //
 // Functions that return BOOL report failures through SetLastError; the printer data functions
 // return the Win32 code. The information levels follow the two-call pattern: a short buffer
@@ -61,6 +63,17 @@ using RECTL = RECT;
 #define PRINTER_ATTRIBUTE_NETWORK 0x00000010u
 #define PRINTER_ATTRIBUTE_HIDDEN 0x00000020u
 #define PRINTER_ATTRIBUTE_LOCAL 0x00000040u
+#define PRINTER_ATTRIBUTE_WORK_OFFLINE 0x00000400u
+#define PRINTER_ATTRIBUTE_ENABLE_BIDI 0x00000800u
+
+#define PRINTER_STATUS_PAUSED 0x00000001u
+#define PRINTER_STATUS_ERROR 0x00000002u
+#define PRINTER_STATUS_OFFLINE 0x00000080u
+
+#define PRINTER_CONTROL_PAUSE 1u
+#define PRINTER_CONTROL_RESUME 2u
+#define PRINTER_CONTROL_PURGE 3u
+#define PRINTER_CONTROL_SET_STATUS 4u
 
 #define PORT_TYPE_WRITE 0x0001u
 #define PORT_TYPE_READ 0x0002u
@@ -140,6 +153,19 @@ struct PRINTER_INFO_5W {
   DWORD TransmissionRetryTimeout;
 };
 
+struct PORT_INFO_1W {
+  LPWSTR pName;
+};
+
+struct PORT_INFO_2W {
+  LPWSTR pPortName;
+  LPWSTR pMonitorName;
+  LPWSTR pDescription;
+  DWORD fPortType;
+  DWORD Reserved;
+};
+static_assert(sizeof(PORT_INFO_1W) == 4 && sizeof(PORT_INFO_2W) == 20 && offsetof(PORT_INFO_2W, fPortType) == 12);
+
 struct DRIVER_INFO_1W {
   LPWSTR pName;
 };
@@ -202,6 +228,15 @@ PLATAPI HANDLE WINAPI AddPrinterW(LPCWSTR serverName, DWORD level, LPBYTE printe
 // Deletes the handle's queue with its printer data and jobs (needs DELETE access); close the
 // handle after.
 PLATAPI BOOL WINAPI DeletePrinter(HANDLE printer);
+// Level 0: PRINTER_CONTROL_PAUSE and _RESUME set and clear PRINTER_STATUS_PAUSED,
+// PRINTER_CONTROL_SET_STATUS sets the whole status (the DWORD that `printer` points to),
+// PRINTER_CONTROL_PURGE removes the queue's jobs. Level 2: the record's port, comment, location
+// and attributes (PRINTER_ATTRIBUTE_LOCAL and _NETWORK are the spooler's own) replace the
+// queue's; the name and driver must be the queue's. Needs PRINTER_ACCESS_ADMINISTER.
+PLATAPI BOOL WINAPI SetPrinterW(HANDLE printer, DWORD level, LPBYTE info, DWORD command);
+// The ports of the local server (null or empty name) at level 1 or 2, in the order of their names.
+PLATAPI BOOL WINAPI EnumPortsW(LPCWSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                               LPDWORD returned);
 // Level 1 for the environment of this platform ("Windows NT x86", also given by null).
 PLATAPI BOOL WINAPI GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer,
                                       DWORD size, LPDWORD needed);
@@ -227,11 +262,12 @@ PLATAPI BOOL WINAPI AddFormW(HANDLE printer, DWORD level, LPBYTE form);
 PLATAPI BOOL WINAPI DeleteFormW(HANDLE printer, LPCWSTR formName);
 
 // Print jobs. A document is started on a queue handle (PRINTER_ACCESS_USE or administer access):
-// StartDocPrinterW (level 1; the datatype null or "RAW"; an output file is not offered,
+// StartDocPrinterW (level 1; the datatype null, "RAW" or "XPS_PASS"; an output file is not offered,
 // ERROR_NOT_SUPPORTED) makes a job of the thread's user with the queue's next id and returns the
 // id (0 on failure; ERROR_INVALID_PRINTER_STATE while the handle has a document open).
 // WritePrinter appends the bytes to the job's spool file, StartPagePrinter/EndPagePrinter count
-// its pages, EndDocPrinter ends the spooling; the job then stays in the queue until deleted.
+// its pages, EndDocPrinter ends the spooling; the job then stays in the queue until deleted, or
+// until the port side of a USB port took it (plat/ports.h).
 // Without a started document these fail with ERROR_SPL_NO_STARTDOC; writing to a job deleted
 // meanwhile fails with ERROR_PRINT_CANCELLED. Closing a handle ends its open document.
 PLATAPI DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo);
@@ -250,3 +286,7 @@ PLATAPI BOOL WINAPI SetJobW(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job
 PLATAPI BOOL WINAPI EnumJobsW(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE buffer,
                               DWORD size, LPDWORD needed, LPDWORD returned);
 }
+
+// XcvDataW as callers resolve it from WINSPOOL.DRV (the layer's entry is plat::XcvData).
+using XcvDataWFn = BOOL(WINAPI*)(HANDLE transceiver, LPCWSTR dataName, BYTE* input, DWORD inputSize, BYTE* output,
+                                 DWORD outputSize, DWORD* needed, DWORD* status);

@@ -1,6 +1,8 @@
 // Media-type lists: building the six lists from the ModelInfo and the "MediaTypeList_*" texts.
 #include "media_lists.h"
 
+#include "locked_block.h"
+
 #include "model_info.h"
 #include "option_item.h"
 #include "paper_records.h"
@@ -18,26 +20,10 @@ namespace {
 
 constexpr size_t kTextChars = 48;
 
-// Global blocks locked for their whole life: the pointer handed out is the locked one.
-void* AllocLocked(uint32_t bytes) {
-  HGLOBAL h = GlobalAlloc(GHND, bytes);
-  if (!h) return nullptr;
-  void* p = GlobalLock(h);
-  if (!p) GlobalFree(h);
-  return p;
-}
-
-void FreeLocked(void* p) {
-  if (!p) return;
-  HGLOBAL h = GlobalHandle(p);
-  GlobalUnlock(h);
-  GlobalFree(h);
-}
-
 MediaListItem* AllocItems(DWORD count) {
   uint32_t bytes = 0;
   if (!win::CheckedMul(count, sizeof(MediaListItem), &bytes)) return nullptr;
-  return static_cast<MediaListItem*>(AllocLocked(bytes));
+  return static_cast<MediaListItem*>(Mem_AllocLocked(bytes));
 }
 
 void Put(MediaListItem& item, const char* key, LONG value, const WCHAR* text) {
@@ -131,7 +117,7 @@ BOOL Media_LookupText(VpdFile* file, const char* section, const char* key, WCHAR
 
 MediaLists* Media_BuildLists(VpdFile* file, const ModelInfo* model) {
   if (!file || !model) return nullptr;
-  auto* lists = static_cast<MediaLists*>(AllocLocked(sizeof(MediaLists)));
+  auto* lists = static_cast<MediaLists*>(Mem_AllocLocked(sizeof(MediaLists)));
   if (!lists) return nullptr;
   const DWORD sizes = CountItems(model->OutPaperSizeList), media = CountItems(model->MediaTypeList),
               weights = CountItems(model->MediaWeightList), colors = CountItems(model->MediaColorList),
@@ -192,8 +178,8 @@ void Media_FreeLists(MediaLists* lists) {
   if (!lists) return;
   for (MediaListItem* p : {lists->sizes, lists->orientations, lists->mediaTypes, lists->weights,
                            lists->colors, lists->holes})
-    FreeLocked(p);
-  FreeLocked(lists);
+    Mem_FreeLocked(p);
+  Mem_FreeLocked(lists);
 }
 
 DWORD Mdl_TrayWeightEnabled(const ModelInfo* m) {

@@ -6,11 +6,12 @@
 
 #include "bin_staple_media_caps.h"
 
-#include "device_startup_stubs.h"
+#include "snmp/snmp_binding.h"
 #include "message_buffer.h"
 #include "model_data_loader.h"
 #include "module_handles.h"
 #include "sibling_path.h"
+#include "tessera/tessera_binding.h"
 #include "vendor_name.h"
 
 #include <win/module.h>

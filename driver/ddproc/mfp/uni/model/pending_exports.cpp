@@ -6,21 +6,6 @@
 
 extern "C" {
 
-// Request tables and name lists of the SNMP requests.
-VLDR_EXPORT const void* WINAPI MIB_ModelCheckInfo() { return nullptr; }
-VLDR_EXPORT const void* WINAPI MIB_OptionReqInfo() { return nullptr; }
-VLDR_EXPORT const void* WINAPI MIB_MrkSupReqInfo() { return nullptr; }
-VLDR_EXPORT const void* WINAPI MIB_OvlReqInfo() { return nullptr; }
-VLDR_EXPORT const void* WINAPI MIB_CMProfReqInfo() { return nullptr; }
-VLDR_EXPORT const void* WINAPI GET_MrkSupItemList() { return nullptr; }
-VLDR_EXPORT LONG WINAPI MIB_IsModelOK(void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI MIB_OptionRequest(void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI MIB_MrkSupRequest(void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI MIB_OverlayRequest(void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI MIB_ProfileRequest(void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI MIB_FreeOverlayInfo(void*) { return 0; }
-VLDR_EXPORT LONG WINAPI MIB_FreeProfileInfo(void*) __attribute__((alias("MIB_FreeOverlayInfo")));
-
 // USB status through a PJL job.
 VLDR_EXPORT void* WINAPI DDProc_GetPrinterStatus_USB(void*) { return nullptr; }
 VLDR_EXPORT LONG WINAPI DDProc_DeletePrinterStatus_USB(void*) { return 0; }
@@ -36,11 +21,6 @@ VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(void*, void*, void*, void*, v
 VLDR_EXPORT LONG WINAPI DDProc_EntryPaperNameStatus(void*, void*, void*, void*, void*, void*, void*, void*) {
   return 0;
 }
-VLDR_EXPORT LONG WINAPI DDProc_IsEnableBdcLib() { return 0; }
-VLDR_EXPORT void* WINAPI DDProc_GetDevTesseraConf(void*, void*, void*) { return nullptr; }
-VLDR_EXPORT void* WINAPI DDProc_GetDevAuthCapability(void*, void*) { return nullptr; }
-VLDR_EXPORT void* WINAPI DDProc_GetDevEncryptionSetting(void*, void*) { return nullptr; }
-VLDR_EXPORT LONG WINAPI DDProc_SendWOL(void*, void*, void*) { return 0; }
 
 // Print start, printer events, property sheets and wake on call.
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetAuthCapability(void*, void*, void*, void*, void*, void*, void*) { return 0; }

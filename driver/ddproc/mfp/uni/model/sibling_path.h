@@ -13,3 +13,10 @@
 BOOL Mod_BuildSiblingPath(WCHAR* dest, LPCWSTR ownName, LPCWSTR siblingName);
 // The same for an explicit module path (the part that does the work; kept apart for tests).
 BOOL Mod_BuildSiblingPathFrom(WCHAR* dest, LPCWSTR modulePath, LPCWSTR siblingName);
+
+// The folder of VLDRPROC's own module, without a trailing separator, into `dest` (`capacity`
+// characters). FALSE, with an empty `dest`, when the module path is unknown or the folder does
+// not fit: it is never cut.
+BOOL Mod_GetModuleFolder(WCHAR* dest, DWORD capacity);
+// The same for an explicit module path.
+BOOL Mod_ModuleFolderFrom(WCHAR* dest, DWORD capacity, LPCWSTR modulePath);

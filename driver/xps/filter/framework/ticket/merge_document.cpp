@@ -11,32 +11,15 @@ namespace {
 const char16_t* const kKindNames[] = {nullptr,  u"Feature", u"ParameterInit",  u"Property",
                                       u"Option", u"Value",   u"ScoredProperty", u"ParameterRef"};
 
-// The step formats of the named kinds (%s: framework prefix, then the name) and of the unnamed
-// ones (null where a name is needed).
-struct StepFormat {
-  const char16_t* named;
-  const char16_t* unnamed;
+// Which kinds a step may name, and which have a step without a name.
+struct StepForm {
+  bool named;
+  bool unnamed;
 };
-const StepFormat kSteps[] = {
-    {nullptr, nullptr},
-    {u"//%sFeature[@name = \"%s\"]", nullptr},
-    {u"//%sParameterInit[@name = \"%s\"]", nullptr},
-    {u"//%sProperty[@name = \"%s\"]", nullptr},
-    {u"//%sOption[@name=\"%s\"]", u"//%sOption"},
-    {nullptr, u"//%sValue"},
-    {u"//%sScoredProperty[@name=\"%s\"]", nullptr},
-    {u"//%sParameterRef[@name=\"%s\"]", u"//%sParameterRef"},
+const StepForm kSteps[] = {
+    {false, false}, {true, false}, {true, false}, {true, false},
+    {true, true},   {false, true}, {true, false}, {true, true},
 };
-
-HRESULT Join(const char16_t* path, const WideStringBuffer& step, ComBstr* joined) {
-  const char16_t* text = step.Text();
-  // A step joined to a path loses its first "/", so that it selects a child.
-  if (path && *path) {
-    HRESULT hr = joined->Assign(path);
-    return FAILED(hr) ? hr : joined->AppendText(text + 1);
-  }
-  return joined->Assign(text);
-}
 
 }  // namespace
 
@@ -52,33 +35,25 @@ int KindOf(IXMLDOMNode* node) {
 
 const char16_t* KindName(int kind) { return kind > 0 && kind <= kParameterRef ? kKindNames[kind] : u""; }
 
-HRESULT MergeDocument::JoinStep(const char16_t* path, int kind, const char16_t* name, ComBstr* joined) const {
+HRESULT MergeDocument::MakeStep(int kind, const char16_t* name, Step* step) {
   if (kind <= kOther || kind > kParameterRef) return E_INVALIDARG;
   return ticket::Guard([&]() -> HRESULT {
     const char16_t* n = name ? name : u"";
     int colon = FindWide(n, u":", 0);
     bool named = *(colon < 0 ? n : n + colon + 1) != 0;
-    const StepFormat& f = kSteps[kind];
-    WideStringBuffer step;
+    const StepForm& f = kSteps[kind];
+    step->kind = kind;
     if (named && f.named) {
-      // Names come from the delta ticket: only a qualified name may stand in the literal.
+      // Names come from the delta ticket: only a qualified name makes a step.
       if (!IsQName(n)) return E_INVALIDARG;
-      step.Format(f.named, frameworkPrefix_.Text(), n);
-    } else if (f.unnamed) {
-      step.Format(f.unnamed, frameworkPrefix_.Text());
-    } else {
-      return E_INVALIDARG;
+      step->named = true;
+      step->name = n;
+      return S_OK;
     }
-    return Join(path, step, joined);
-  });
-}
-
-HRESULT MergeDocument::JoinUnnamedStep(const char16_t* path, int kind, ComBstr* joined) const {
-  if (kind <= kOther || kind > kParameterRef || !kSteps[kind].unnamed) return E_INVALIDARG;
-  return ticket::Guard([&]() -> HRESULT {
-    WideStringBuffer step;
-    step.Format(kSteps[kind].unnamed, frameworkPrefix_.Text());
-    return Join(path, step, joined);
+    if (!f.unnamed) return E_INVALIDARG;
+    step->named = false;
+    step->name.clear();
+    return S_OK;
   });
 }
 

@@ -1,9 +1,10 @@
 // The element merge: each element of the delta is looked for in the base along its path (kind
-// and name attribute, step by step from the root). What the base lacks is imported under the
+// and name attribute, step by step from the root, through the base's element index). What the base lacks is imported under the
 // nearest element the base has; a delta Option or ParameterRef replaces the base's first one of
 // its parent; a changed Value replaces the base's Value; everything the delta does not mention
 // stays as the base has it.
 #include "ticket/merge_document.h"
+#include "ticket/merge_index.h"
 
 #include "core/wide_string_buffer.h"
 #include "ticket/ticket_calls.h"
@@ -13,10 +14,11 @@ namespace {
 
 class ElementMerge {
  public:
-  explicit ElementMerge(MergeTarget& base) : base_(base) {}
+  using Node = ElementIndex::Node;
+  explicit ElementMerge(MergeTarget& base) : base_(base), index_(base) {}
 
   // Merges each child of a delta element; stops at the first failure or missing child.
-  HRESULT MergeChildren(IXMLDOMNode* element, const char16_t* path) {
+  HRESULT MergeChildren(IXMLDOMNode* element, ElementPath& path) {
     win::ComPtr<IXMLDOMNodeList> children;
     HRESULT hr = element->get_childNodes(children.Put());
     if (FAILED(hr)) return hr;
@@ -30,13 +32,11 @@ class ElementMerge {
   }
 
  private:
-  HRESULT Select(const char16_t* path, win::ComPtr<IXMLDOMNode>* node) {
-    // A selection that fails is not a found element: it ends the merge.
-    HRESULT hr = base_.SelectNode(path, node->Put());
-    return FAILED(hr) ? hr : (*node ? kElementFound : kElementMissing);
-  }
+  // The path's element in the base, found or missing; a selection that fails ends the merge.
+  HRESULT Select(const ElementPath& path, Node** node) { return index_.Select(path, node); }
 
-  HRESULT MergeElement(IXMLDOMNode* e, const char16_t* parentPath) {
+  // Merges one delta element whose parent the path names; the path is restored on return.
+  HRESULT MergeElement(IXMLDOMNode* e, ElementPath& parentPath) {
     int kind = KindOf(e);
     if (kind == kOther) return S_OK;
     ComBstr name;
@@ -44,51 +44,53 @@ class ElementMerge {
       HRESULT hr = base_.GetAttributeText(e, u"name", &name);
       if (FAILED(hr)) return hr;
     }
-    ComBstr path;
-    HRESULT r = base_.JoinStep(parentPath, kind, name.Get(), &path);
+    Step step;
+    HRESULT r = MergeDocument::MakeStep(kind, name.Get(), &step);
     if (FAILED(r)) return r;
-    if (FAILED(r = MergeChildren(e, path.Text()))) return r;
+    ElementPath path = parentPath;
+    path.push_back(std::move(step));
+    if (FAILED(r = MergeChildren(e, path))) return r;
     VARIANT_BOOL hasChildren = VARIANT_FALSE;
     e->hasChildNodes(&hasChildren);
     if (hasChildren == VARIANT_FALSE || kind == kValue) {
-      win::ComPtr<IXMLDOMNode> found;
-      HRESULT s = Select(path.Text(), &found);
+      Node* found = nullptr;
+      HRESULT s = Select(path, &found);
       if (FAILED(s)) return s;
       if (s == kElementMissing) {
         r = kElementMissing;
       } else if (kind == kValue) {
         bool same = false;
-        if (FAILED(s = SameValue(found.Get(), e, &same))) return s;
-        if (!same) return ReplaceWith(found.Get(), e);
+        if (FAILED(s = SameValue(found->dom.Get(), e, &same))) return s;
+        if (!same) return ReplaceWith(found, e);
       }
     }
     if (r != kElementMissing) return r;
-    win::ComPtr<IXMLDOMNode> parent;
+    Node* parent = nullptr;
     HRESULT s = Select(parentPath, &parent);
     if (FAILED(s) || s == kElementMissing) return FAILED(s) ? s : r;
-    if (kind != kOption && kind != kParameterRef) return Import(e, parent.Get());
+    if (kind != kOption && kind != kParameterRef) return Import(e, parent);
     // The delta's choice replaces the base's: its first Option, or its first ParameterRef. A
     // ParameterRef also replaces a Value that gives the same scored property its value directly,
     // so the reference is not appended beside the old value and lost behind it.
-    ComBstr first;
-    if (FAILED(s = base_.JoinUnnamedStep(parentPath, kind, &first))) return s;
-    win::ComPtr<IXMLDOMNode> old;
-    if (FAILED(s = Select(first.Text(), &old))) return s;
+    ElementPath first = parentPath;
+    first.push_back(Step{kind, false, {}});
+    Node* old = nullptr;
+    if (FAILED(s = Select(first, &old))) return s;
     if (s == kElementMissing && kind == kParameterRef) {
-      if (FAILED(s = base_.JoinUnnamedStep(parentPath, kValue, &first))) return s;
-      if (FAILED(s = Select(first.Text(), &old))) return s;
+      first.back() = Step{kValue, false, {}};
+      if (FAILED(s = Select(first, &old))) return s;
     }
     if (s == kElementMissing) return r;
-    return ReplaceWith(old.Get(), e);
+    return ReplaceWith(old, e);
   }
 
   // Removes a base element and imports the delta element under its parent.
-  HRESULT ReplaceWith(IXMLDOMNode* old, IXMLDOMNode* e) {
-    win::ComPtr<IXMLDOMNode> parent, removed;
-    HRESULT hr = old->get_parentNode(parent.Put());
-    if (FAILED(hr) || !parent) return FAILED(hr) ? hr : E_FAIL;
-    if (FAILED(hr = parent->removeChild(old, removed.Put()))) return hr;
-    return Import(e, parent.Get());
+  HRESULT ReplaceWith(Node* old, IXMLDOMNode* e) {
+    Node* parent = old->parent;
+    if (!parent) return E_FAIL;
+    HRESULT hr = index_.Remove(old);
+    if (FAILED(hr)) return hr;
+    return Import(e, parent);
   }
 
   // Same text, and the same type attribute (under the base's xsi prefix; two missing are equal).
@@ -111,7 +113,17 @@ class ElementMerge {
   }
 
   // A copy of a delta element of a known kind, made in the base and appended under target.
-  HRESULT Import(IXMLDOMNode* source, IXMLDOMNode* target) {
+  HRESULT Import(IXMLDOMNode* source, Node* target) {
+    win::ComPtr<IXMLDOMElement> copy;
+    HRESULT hr = Copy(source, copy.Put());
+    if (FAILED(hr) || !copy) return hr;
+    return index_.Append(target, copy.Get());
+  }
+
+  // A copy of a delta element of a known kind and of its children of known kinds, made in the
+  // base and not yet in its tree; none for an element of another kind.
+  HRESULT Copy(IXMLDOMNode* source, IXMLDOMElement** out) {
+    *out = nullptr;
     int kind = KindOf(source);
     if (kind == kOther) return S_OK;
     WideStringBuffer qname(base_.Prefix(kNamespaceFramework));
@@ -128,10 +140,14 @@ class ElementMerge {
     if (FAILED(hr = source->get_childNodes(children.Put()))) return hr;
     children->reset();
     win::ComPtr<IXMLDOMNode> child;
-    while (children->nextNode(child.Put()) == S_OK && child)
-      if (FAILED(hr = Import(child.Get(), copy.Get()))) return hr;
-    win::ComPtr<IXMLDOMNode> appended;
-    return target->appendChild(copy.Get(), appended.Put());
+    while (children->nextNode(child.Put()) == S_OK && child) {
+      win::ComPtr<IXMLDOMElement> part;
+      if (FAILED(hr = Copy(child.Get(), part.Put()))) return hr;
+      win::ComPtr<IXMLDOMNode> appended;
+      if (part && FAILED(hr = copy->appendChild(part.Get(), appended.Put()))) return hr;
+    }
+    *out = copy.Detach();
+    return S_OK;
   }
 
   // Every attribute by its qualified name and value; one in a namespace keeps that namespace, so
@@ -160,16 +176,15 @@ class ElementMerge {
   }
 
   MergeTarget& base_;
+  ElementIndex index_;
 };
 
 }  // namespace
 
-HRESULT MergeElements(MergeTarget& base, IXMLDOMElement* baseRoot, IXMLDOMElement* deltaRoot) {
+HRESULT MergeElements(MergeTarget& base, IXMLDOMElement* deltaRoot) {
   return ticket::Guard([&]() -> HRESULT {
-    ComBstr path;
-    HRESULT hr = base.RootPath(baseRoot, &path);
-    if (FAILED(hr)) return hr;
-    hr = ElementMerge(base).MergeChildren(deltaRoot, path.Text());
+    ElementPath path;
+    HRESULT hr = ElementMerge(base).MergeChildren(deltaRoot, path);
     return FAILED(hr) ? hr : S_OK;
   });
 }

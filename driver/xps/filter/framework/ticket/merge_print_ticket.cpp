@@ -18,8 +18,21 @@ HRESULT Rewind(IStream* stream) {
   return stream->Seek(zero, STREAM_SEEK_SET, nullptr);
 }
 
-// Loads a ticket; on a parse failure the error text is set and `unreadable` returned.
-HRESULT LoadTicket(IStream* stream, HRESULT unreadable, BSTR* errorText, win::ComPtr<IXMLDOMDocument2>* dom) {
+// Loads a ticket; on a parse failure, or a ticket larger than kMaxTicketBytes, the error text is
+// set and `unreadable` returned.
+HRESULT LoadTicket(IStream* stream, HRESULT unreadable, const char16_t* which, BSTR* errorText,
+                   win::ComPtr<IXMLDOMDocument2>* dom) {
+  LARGE_INTEGER zero{};
+  ULARGE_INTEGER end{};
+  if (SUCCEEDED(stream->Seek(zero, STREAM_SEEK_END, &end)) && end.QuadPart > kMaxTicketBytes) {
+    if (errorText) {
+      std::u16string text = win::FormatString(u"MergePrintTicket: the %s ticket holds %I64u bytes, more than the limit of %u\n",
+                                              which, static_cast<unsigned long long>(end.QuadPart),
+                                              static_cast<unsigned>(kMaxTicketBytes));
+      *errorText = SysAllocString(text.c_str());
+    }
+    return unreadable;
+  }
   if (FAILED(CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument2,
                               dom->PutVoid())) ||
       FAILED(Rewind(stream)))
@@ -72,8 +85,8 @@ HRESULT MergePrintTicket(IStream* base, IStream* delta, int scope, IStream* resu
   // caller would make of them.
   return ticket::Guard([&]() -> HRESULT {
     win::ComPtr<IXMLDOMDocument2> baseDom, deltaDom;
-    HRESULT hr = LoadTicket(base, kMergeBaseUnreadable, errorText, &baseDom);
-    if (FAILED(hr) || FAILED(hr = LoadTicket(delta, kMergeDeltaUnreadable, errorText, &deltaDom))) return hr;
+    HRESULT hr = LoadTicket(base, kMergeBaseUnreadable, u"base", errorText, &baseDom);
+    if (FAILED(hr) || FAILED(hr = LoadTicket(delta, kMergeDeltaUnreadable, u"delta", errorText, &deltaDom))) return hr;
     merge::MergeTarget target(baseDom.Get());
     merge::MergeDocument source(deltaDom.Get());
     win::ComPtr<IXMLDOMElement> baseRoot, deltaRoot;
@@ -82,7 +95,7 @@ HRESULT MergePrintTicket(IStream* base, IStream* delta, int scope, IStream* resu
     IXMLDOMDocument2* merged = baseDom.Get();
     if (!baseEmpty && !deltaEmpty) {
       if (FAILED(hr = merge::ReconcileNamespaces(target, baseRoot.Get(), source, deltaRoot.Get()))) return hr;
-      if (FAILED(hr = merge::MergeElements(target, baseRoot.Get(), deltaRoot.Get()))) return hr;
+      if (FAILED(hr = merge::MergeElements(target, deltaRoot.Get()))) return hr;
     } else if (baseEmpty && !deltaEmpty) {
       merged = deltaDom.Get();
     }

@@ -10,14 +10,21 @@
 
 #include <win/com.h>
 
+#include <cstdint>
+
 namespace xpsfw {
 
 inline constexpr HRESULT kMergeSucceeded = static_cast<HRESULT>(0x00040001u);
 inline constexpr HRESULT kMergeBaseUnreadable = static_cast<HRESULT>(0x80040003u);
 inline constexpr HRESULT kMergeDeltaUnreadable = static_cast<HRESULT>(0x80040005u);
+// The largest ticket the merge reads (2 MiB; a full ticket of every feature a driver has is a
+// few tens of kilobytes). A larger one is unreadable.
+inline constexpr uint64_t kMaxTicketBytes = 2u << 20;
 
 // scope: 0 page, 1 document, 2 job. *errorText (when given) is set only when a ticket does not
-// parse: "MergePrintTicket IXMLDOMParseError: (ErrCode)<hex> (Reason)<text>\n". Other results:
+// parse: "MergePrintTicket IXMLDOMParseError: (ErrCode)<hex> (Reason)<text>\n", or is larger
+// than kMaxTicketBytes: "MergePrintTicket: the base|delta ticket holds <n> bytes, more than the
+// limit of <limit>\n" (with the unreadable code of that ticket). Other results:
 // E_POINTER for a missing stream, E_FAIL when a ticket has no PrintTicket root, E_INVALIDARG for
 // a delta element whose name is missing where it is needed or is not a qualified name, and the
 // HRESULT of a failing DOM call.

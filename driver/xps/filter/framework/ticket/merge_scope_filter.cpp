@@ -2,6 +2,7 @@
 // after its prefix, begins with Job or Document, at any depth; a document-scope result none that
 // begins with Job; a job-scope result is left as it is.
 #include "ticket/merge_document.h"
+#include "ticket/merge_index.h"
 
 #include "core/wide_string_buffer.h"
 #include "ticket/ticket_calls.h"
@@ -15,54 +16,80 @@ bool ScopeFilter::Removes(const char16_t* name) const {
   return scope_ == kScopePage && FindWide(name, document_, 1) > 0;
 }
 
-HRESULT ScopeFilter::Run() {
-  if (scope_ != kScopePage && scope_ != kScopeDocument) return S_OK;
-  return ticket::Guard([&]() -> HRESULT {
-    win::ComPtr<IXMLDOMElement> root;
-    HRESULT hr = FindRoot(root.Put());
-    if (FAILED(hr)) return hr;
-    ComBstr path;
-    if (FAILED(hr = RootPath(root.Get(), &path))) return hr;
-    return FilterChildren(root.Get(), path.Text());
-  });
-}
+namespace {
 
-HRESULT ScopeFilter::FilterChildren(IXMLDOMNode* element, const char16_t* path) {
-  win::ComPtr<IXMLDOMNodeList> children;
-  HRESULT hr = element->get_childNodes(children.Put());
-  if (FAILED(hr)) return hr;
-  for (LONG i = 0;;) {
-    win::ComPtr<IXMLDOMNode> child;
-    if (children->get_item(i, child.Put()) != S_OK || !child) return S_OK;
-    int kind = KindOf(child.Get());
-    LONG removed = 0;
-    if (kind != kOther) {
-      win::ComPtr<IXMLDOMNamedNodeMap> attributes;
-      if (FAILED(hr = child->get_attributes(attributes.Put()))) return hr;
-      LONG count = 0;
-      if (attributes) attributes->get_length(&count);
-      for (LONG a = 0; a < count; ++a) {
-        win::ComPtr<IXMLDOMNode> attribute;
-        if (attributes->get_item(a, attribute.Put()) != S_OK || !attribute) break;
-        ComBstr text;
-        if (FAILED(hr = attribute->get_text(text.Put()))) return hr;
-        ComBstr childPath;
-        // A text that makes no step (an empty or unqualified name) selects nothing.
-        if (FAILED(JoinStep(path, kind, text.Get(), &childPath))) continue;
-        win::ComPtr<IXMLDOMNode> selected;
-        if (FAILED(hr = SelectNode(childPath.Text(), selected.Put()))) return hr;
-        if (!selected) continue;
-        if (Removes(text.Text())) {
-          if (FAILED(hr = RemoveNode(selected.Get()))) return hr;
-          ++removed;
-        } else if (FAILED(hr = FilterChildren(child.Get(), childPath.Text()))) {
-          return hr;
+// One walk over the ticket: each child of a Print Schema kind is looked at by each of its
+// attribute texts as a name; the element that name selects along the path is removed when the
+// scope removes the name, else the child's own children are walked in turn. The walk goes by
+// place in the live child list, stepping back over what was removed.
+class ScopeWalk {
+ public:
+  using Node = ElementIndex::Node;
+  ScopeWalk(ScopeFilter& filter) : filter_(filter), index_(filter) {}
+
+  HRESULT Run() {
+    Node* root = nullptr;
+    HRESULT hr = index_.Root(&root);
+    if (!root) return hr;  // no PrintTicket root at all
+    // A root its path does not select still has its children walked: their selections fail.
+    ElementPath path;
+    return FilterChildren(root, path);
+  }
+
+ private:
+  HRESULT FilterChildren(Node* element, ElementPath& path) {
+    HRESULT hr;
+    for (size_t i = 0;;) {
+      Node* child = nullptr;
+      if ((hr = index_.ChildAt(element, i, &child)) != S_OK || !child) return FAILED(hr) ? hr : S_OK;
+      size_t removed = 0;
+      int kind = KindOf(child->dom.Get());
+      if (kind != kOther) {
+        win::ComPtr<IXMLDOMNamedNodeMap> attributes;
+        if (FAILED(hr = child->dom->get_attributes(attributes.Put()))) return hr;
+        std::vector<ComBstr> texts;
+        if (attributes) {
+          attributes->reset();
+          win::ComPtr<IXMLDOMNode> attribute;
+          while (attributes->nextNode(attribute.Put()) == S_OK && attribute) {
+            ComBstr text;
+            if (FAILED(hr = attribute->get_text(text.Put()))) return hr;
+            texts.push_back(std::move(text));
+          }
+        }
+        for (const ComBstr& text : texts) {
+          Step step;
+          // A text that makes no step (an empty or unqualified name) selects nothing.
+          if (FAILED(MergeDocument::MakeStep(kind, text.Get(), &step))) continue;
+          path.push_back(std::move(step));
+          Node* selected = nullptr;
+          hr = index_.Select(path, &selected);
+          if (SUCCEEDED(hr) && hr != kElementMissing) {
+            if (filter_.Removes(text.Text())) {
+              hr = index_.Remove(selected);
+              ++removed;
+            } else {
+              hr = FilterChildren(child, path);
+            }
+          }
+          path.pop_back();
+          if (FAILED(hr)) return hr;
         }
       }
+      // The child list is live: step back over what was removed, never before the start.
+      i = i + 1 > removed ? i + 1 - removed : 0;
     }
-    // The child list is live: step back over what was removed, never before the start.
-    i = std::max<LONG>(0, i + 1 - removed);
   }
+
+  ScopeFilter& filter_;
+  ElementIndex index_;
+};
+
+}  // namespace
+
+HRESULT ScopeFilter::Run() {
+  if (scope_ != kScopePage && scope_ != kScopeDocument) return S_OK;
+  return ticket::Guard([&]() -> HRESULT { return ScopeWalk(*this).Run(); });
 }
 
 }  // namespace xpsfw::merge

@@ -69,15 +69,18 @@ HRESULT PrintTicketReader::ReadInputPaper(PaperInfo* paper) const {
   return GetFeatureOption(kInputPaper, &paper->paperName);
 }
 
-HRESULT PrintTicketReader::ReadOutputPaper(PaperInfo* paper) const {
+HRESULT PrintTicketReader::ReadOutputPaper(PaperInfo* paper) const { return ReadOutputPaperFeature(kOutputPaper, paper); }
+
+HRESULT PrintTicketReader::ReadOutputPaperFeature(const char16_t* feature, PaperInfo* paper) const {
   if (!paper) return E_POINTER;
-  HRESULT hr = GetFeatureOption(kOutputPaper, &paper->paperName);
+  if (!feature || !*feature) return E_INVALIDARG;
+  HRESULT hr = GetFeatureOption(feature, &paper->paperName);
   if (FAILED(hr)) return hr;
   bool absent = false;
-  if (FAILED(hr = ReadDeviceName(kOutputPaper, paper, &absent))) return hr;
+  if (FAILED(hr = ReadDeviceName(feature, paper, &absent))) return hr;
   // The result is the last read's: once all eight numbers are read, a missing device name no
   // longer shows in it.
-  if (FAILED(hr = ReadPaperNumbers(kOutputPaper, paper))) return hr;
+  if (FAILED(hr = ReadPaperNumbers(feature, paper))) return hr;
   paper->ComputeFarMargins();
   return hr;
 }

@@ -30,6 +30,9 @@ class PrintTicketReader : public PrintTicketDocument {
   // Paper information (PageZQdmPaperSize, PageZQdmOutputPaperSize).
   HRESULT ReadInputPaper(PaperInfo* paper) const;
   HRESULT ReadOutputPaper(PaperInfo* paper) const;
+  // ReadOutputPaper on another sheet feature of the same form, whose eight scored properties are
+  // named after it (PageZQdmOutputHalfPaperSize: PageZQdmOutputHalfPaperSizeWidth ...).
+  HRESULT ReadOutputPaperFeature(const char16_t* feature, PaperInfo* paper) const;
   HRESULT GetPaperSizes(PaperInfoPair* pair) const;
   // "Landscape" 0, "Portrait" 1; another option keeps *orientation (E_FAIL when that is outside 0..1).
   HRESULT GetPaperOrientation(LONG* orientation) const;

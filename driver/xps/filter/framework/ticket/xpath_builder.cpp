@@ -2,6 +2,7 @@
 #include "ticket/xpath_builder.h"
 
 #include "core/wide_string_buffer.h"
+#include "core/xd_exception.h"
 
 namespace xpsfw {
 namespace {
@@ -32,7 +33,11 @@ bool IsQName(const char16_t* name) {
   return !partStart;
 }
 
-XPathBuilder::XPathBuilder(const char16_t* frameworkPrefix) : frameworkPrefix_(frameworkPrefix) {}
+XPathBuilder::XPathBuilder(const char16_t* frameworkPrefix) : frameworkPrefix_(frameworkPrefix) {
+  // Without its prefix every step would name elements outside the framework namespace and
+  // select nothing, which reads as a feature the ticket lacks.
+  if (frameworkPrefix && !frameworkPrefix_.Get()) throw CXDException(E_OUTOFMEMORY);
+}
 
 HRESULT XPathBuilder::GetPath(BSTR* out) const {
   if (!out) return E_POINTER;

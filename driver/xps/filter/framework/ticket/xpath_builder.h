@@ -15,7 +15,8 @@ bool IsQName(const char16_t* name);
 
 class XPathBuilder {
  public:
-  // frameworkPrefix: the document's framework prefix with its colon ("psf:").
+  // frameworkPrefix: the document's framework prefix with its colon ("psf:"). Throws
+  // CXDException(E_OUTOFMEMORY) when it cannot be copied.
   explicit XPathBuilder(const char16_t* frameworkPrefix);
   virtual ~XPathBuilder() = default;
 

@@ -1,11 +1,11 @@
 // Start-up and shut-down driven through DllMain, with a stand-in module as VLDRPROC's instance so
 // that its folder is a temporary one: which resource modules load, the message buffer, the vendor
 // name, and that detach leaves nothing behind.
-#include "device_startup_stubs.h"
 #include "message_buffer.h"
 #include "module_attach.h"
 #include "module_handles.h"
 #include "vendor_name.h"
+#include "tessera/tessera_binding.h"
 #include "vpd_fixture.h"
 
 #include <win/memory.h>
@@ -49,7 +49,7 @@ void ExpectDetached() {
   EXPECT_EQ(Mod_GetDialogModule(), nullptr);
   EXPECT_EQ(Mod_GetAnimationModule(), nullptr);
   EXPECT_EQ(Msg_GetBuffer(), nullptr);
-  EXPECT_EQ(Tsra_GetLock(), nullptr);
+  EXPECT_EQ(Tsra_GetModule(), nullptr);
 }
 
 TEST(ModuleAttach, EmptyFolderAttachesWithNullResourceModules) {
@@ -59,7 +59,10 @@ TEST(ModuleAttach, EmptyFolderAttachesWithNullResourceModules) {
   EXPECT_EQ(Mod_GetInstance(), host.instance());
   EXPECT_EQ(Mod_GetDialogModule(), nullptr);
   EXPECT_EQ(Mod_GetAnimationModule(), nullptr);
-  EXPECT_NE(Tsra_GetLock(), nullptr);
+  Tsra_Lock();  // the lock exists and is re-entrant
+  Tsra_Lock();
+  Tsra_Unlock();
+  Tsra_Unlock();
   EXPECT_EQ(std::u16string(VendorDisplayName), u"VELDRANE WORKS");
 
   HGLOBAL buffer = Msg_GetBuffer();

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -227,6 +229,76 @@ TEST_F(Merge, UnreadableTicketsGiveTheirCodeAndTheParseError) {
   }
   win::ComPtr<IStream> s = StreamOf(good);
   EXPECT_EQ(MergePrintTicket(nullptr, s.Get(), 0, s.Get(), nullptr), E_POINTER);
+}
+
+// A ticket of many features: one per feature, page, document and job names in turn.
+std::string ManyFeatures(size_t count, const char* option) {
+  std::string fw = win::Utf16ToUtf8(kFrameworkUri), x = "<?xml version=\"1.0\"?><psf:PrintTicket xmlns:psf=\"" + fw +
+                                                      "\" xmlns:ns=\"urn:example\" version=\"1\">";
+  const char* scopes[] = {"Page", "Document", "Job"};
+  for (size_t i = 0; i < count; ++i)
+    x += std::string("<psf:Feature name=\"ns:") + scopes[i % 3] + std::to_string(i) + "\"><psf:Option name=\"ns:" +
+         option + std::to_string(i) + "\"/></psf:Feature>";
+  return x + "</psf:PrintTicket>";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The merge and its scope filter find each feature by name in one walk: tickets of twenty
+// thousand features merge in well under the time a search per feature would take (minutes).
+TEST(MergeSize, LargeTicketsMergeInOneWalk) {
+  testing::ComScope com;
+  const size_t kFeatures = 20000;
+  auto base = StreamOf(ManyFeatures(kFeatures, "Old")), delta = StreamOf(ManyFeatures(kFeatures, "New"));
+  win::ComPtr<IStream> result;
+  CreateStreamOnHGlobal(nullptr, TRUE, result.Put());
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(MergePrintTicket(base.Get(), delta.Get(), kScopePage, result.Get(), nullptr), kMergeSucceeded);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  std::string xml = BytesOf(result.Get());
+  EXPECT_EQ(Count(xml, "<psf:Feature "), kFeatures / 3 + 1);  // the page features only
+  EXPECT_EQ(Count(xml, "name=\"ns:New"), kFeatures / 3 + 1);
+  EXPECT_EQ(Count(xml, "name=\"ns:Old"), 0u);
+  EXPECT_NE(xml.find("<psf:Feature name=\"ns:Page19998\"><psf:Option name=\"ns:New19998\"/>"), std::string::npos);
+}
+
+// A ticket beyond the size limit is unreadable, said so in the error text, before it is parsed.
+TEST(MergeSize, TicketsBeyondTheLimitAreRefused) {
+  testing::ComScope com;
+  const std::string small = ManyFeatures(2, "A");
+  std::string large = small;
+  large.insert(large.size() - std::strlen("</psf:PrintTicket>"), kMaxTicketBytes + 1 - large.size(), ' ');
+  ASSERT_EQ(large.size(), kMaxTicketBytes + 1);
+  struct Case {
+    const std::string *base, *delta;
+    HRESULT hr;
+    const char* text;
+  } cases[] = {
+      {&large, &small, kMergeBaseUnreadable, "the base ticket holds 2097153 bytes, more than the limit of 2097152"},
+      {&small, &large, kMergeDeltaUnreadable, "the delta ticket holds 2097153 bytes"},
+  };
+  for (const Case& c : cases) {
+    auto base = StreamOf(*c.base), delta = StreamOf(*c.delta);
+    win::ComPtr<IStream> result;
+    CreateStreamOnHGlobal(nullptr, TRUE, result.Put());
+    BSTR error = nullptr;
+    EXPECT_EQ(MergePrintTicket(base.Get(), delta.Get(), kScopeJob, result.Get(), &error), c.hr);
+    std::string text = win::Utf16ToUtf8(error ? error : u"");
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    SysFreeString(error);
+    EXPECT_EQ(BytesOf(result.Get()), "");
+  }
+  // At the limit exactly, the ticket is read.
+  std::string exact = large;
+  exact.erase(exact.size() - std::strlen("</psf:PrintTicket>") - 1, 1);
+  auto base = StreamOf(exact), delta = StreamOf(small);
+  win::ComPtr<IStream> result;
+  CreateStreamOnHGlobal(nullptr, TRUE, result.Put());
+  EXPECT_EQ(MergePrintTicket(base.Get(), delta.Get(), kScopeJob, result.Get(), nullptr), kMergeSucceeded);
 }
 
 }  // namespace

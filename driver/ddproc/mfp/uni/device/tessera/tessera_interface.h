@@ -1,0 +1,52 @@
+// The Tessera library interface: VLDRNETC.DLL, the driver's sibling library that speaks the
+// Tessera device web-service API, as VLDRPROC calls it. All entry points are __stdcall. Every call
+// returns a result code: 0 is success, 4 a device error whose text TSRAGetErrorDetail gives (valid
+// only until the library's next call), anything else a failure without detail. "handle" is the
+// access handle of TSRAAccessInit (0 = none).
+#pragma once
+
+#include <win/types.h>
+
+using TsraConfigurationCheckFn = LONG(WINAPI*)(double apiVersion, double constant, const char* address, void* record);
+using TsraAccessWarmUpFn = LONG(WINAPI*)();
+using TsraAccessInitFn = DWORD(WINAPI*)(double apiVersion, DWORD zero1, DWORD zero2, const char* address, WORD port,
+                                        BYTE secure);
+using TsraHandleFn = LONG(WINAPI*)(DWORD handle);
+using TsraGetErrorDetailFn = const char*(WINAPI*)(DWORD handle);
+using TsraRecordFn = LONG(WINAPI*)(DWORD handle, void* record);
+using TsraLoginFn = LONG(WINAPI*)(DWORD handle, const void* request, const void* credential, DWORD length);
+using TsraRecordSizeFn = LONG(WINAPI*)(DWORD handle, void* record, DWORD size);
+using TsraKindRecordFn = LONG(WINAPI*)(DWORD handle, DWORD kind, void* record);
+using TsraValueKindRecordFn = LONG(WINAPI*)(DWORD handle, DWORD value, DWORD kind, void* record);
+using TsraFileInfoFn = LONG(WINAPI*)(DWORD handle, DWORD kind, const void* fileRequest, void* record);
+using TsraFileInfoForDriverFn = LONG(WINAPI*)(DWORD handle, DWORD value, DWORD kind, const void* fileRequest,
+                                              void* record);
+using TsraMiddleServerFn = LONG(WINAPI*)(DWORD handle, const char* language, void* record);
+using TsraSingleSignOnFn = LONG(WINAPI*)(DWORD handle, void* first, void* second, void* third);
+using TsraWakeUpDeviceFn = LONG(WINAPI*)(DWORD value);
+// The names that must be exported but are never called.
+using TsraUnusedFn = FARPROC;
+
+constexpr LONG kTsraSuccess = 0;
+constexpr LONG kTsraDeviceError = 4;
+// The second argument of every configuration check.
+constexpr double kTsraConfigurationConstant = 50.09;
+// The kinds of the permanent-setting and file-information calls.
+constexpr DWORD kTsraPermanentSettingKind = 5;
+constexpr DWORD kTsraFileInfoKind = 9;
+
+constexpr DWORD kTsraConfigurationBytes = 344;
+constexpr DWORD kTsraAuthCapabilityBytes = 808;
+
+// The configuration record of TSRAConfigurationCheck.
+constexpr DWORD kTsraConfigPort = 0;      // u16
+constexpr DWORD kTsraConfigSecure = 2;    // u8
+constexpr DWORD kTsraConfigRefused = 3;   // u8: non-zero, the device is not usable
+constexpr DWORD kTsraConfigSettings = 20;   // 16 u32
+constexpr DWORD kTsraConfigSettings2 = 84;  // 64 u32
+
+// The authentication-capability record (text form).
+constexpr DWORD kTsraAuthPlace = 16;        // char[32]
+constexpr DWORD kTsraAuthAccountTrack = 770;  // char[32]
+constexpr DWORD kTsraAuthTextBytes = 32;
+constexpr DWORD kTsraAuthPublicUser = 802;  // u8: 1 = public users allowed
