@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace xpswmk {
 namespace {
@@ -52,6 +53,12 @@ HRESULT RebuildFromCollection(const FontDataReader& read, std::vector<BYTE>* fil
     DWORD length = Be32(record + kRecordLength);
     const BYTE* tag = record + kRecordTag;
     DWORD table = DWORD{tag[0]} | (DWORD{tag[1]} << 8) | (DWORD{tag[2]} << 16) | (DWORD{tag[3]} << 24);
+    // A record may not claim more bytes than its table holds (nor grow the file past 4 GB).
+    if (length > 0) {
+      DWORD available = read(table, 0, nullptr, 0);
+      if (available == GDI_ERROR) return LastErrorResult();
+      if (available < length) return E_FAIL;
+    }
     // Every table but the first starts on a 4-byte boundary behind the one before.
     if (i > 0) file->resize((file->size() + 3) & ~size_t{3}, 0);
     if (file->size() > 0xFFFFFFFFu - length) return E_FAIL;
@@ -84,6 +91,9 @@ HRESULT ReadFontFile(const FontDataReader& read, std::vector<BYTE>* file) {
     if (FAILED(hr)) file->clear();
     return hr;
   } catch (const std::bad_alloc&) {
+    file->clear();
+    return E_OUTOFMEMORY;
+  } catch (const std::length_error&) {
     file->clear();
     return E_OUTOFMEMORY;
   }

@@ -2,6 +2,7 @@
 // collection), subsets through the system folder's subsetter, the font part's content and names,
 // and measurement against the face's own values read by fontTools.
 #include "font_embedder.h"
+#include "font_file.h"
 #include "text_fixture.h"
 
 #include "core/com_bstr.h"
@@ -9,7 +10,9 @@
 #include <win/com.h>
 #include <win/xps_parts.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -270,6 +273,24 @@ TEST_F(TextServices, SidewaysLengthFromVerticalAdvancesOrTheTypoExtent) {
     std::free(glyphs);
     std::free(clusters);
   }
+}
+
+TEST_F(TextServices, ACollectionRecordClaimingMoreThanItsTableFails) {
+  // A collection face with one table record whose length is far beyond the table's bytes.
+  const BYTE header[] = {0, 1, 0, 0, 0, 1, 0, 16, 0, 0, 0, 0,  // offset table, one record
+                         'h', 'e', 'a', 'd', 0, 0, 0, 0, 0, 0, 0, 28, 0xFF, 0xFF, 0xFF, 0x00};
+  auto read = [&](DWORD table, DWORD offset, void* buffer, DWORD size) -> DWORD {
+    const DWORD available = table == 0x66637474 ? 4 : table == 0 ? sizeof header : 16;
+    if (!buffer || size == 0) return available - offset;
+    DWORD n = std::min(size, available - offset);
+    if (table == 0x66637474) std::memcpy(buffer, "ttcf", n);
+    else if (table == 0) std::memcpy(buffer, header + offset, n);
+    else std::memset(buffer, 0, n);
+    return n;
+  };
+  std::vector<BYTE> file;
+  EXPECT_EQ(ReadFontFile(read, &file), E_FAIL);
+  EXPECT_TRUE(file.empty());
 }
 
 }  // namespace
