@@ -25,7 +25,7 @@ PACKAGES=(
   libgxps-utils mupdf-tools ghostscript unzip zip
   libcairo2-dev:i386
   mingw-w64 g++-mingw-w64-i686 binutils
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation python3-pil
   # the test fonts and the shaper compared against (text services)
   libharfbuzz-bin fonts-dejavu-extra fonts-wqy-microhei fonts-urw-base35
   # the instruction count of the attach benchmark (tools/attach-instructions.sh)

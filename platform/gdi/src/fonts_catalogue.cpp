@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -175,7 +176,18 @@ struct Configuration {
 };
 
 std::mutex g_configLock;
-std::shared_ptr<Configuration> g_config;
+// The configuration in force. It is released by an exit handler registered when the first one
+// is loaded, so before the layer's other users of the font library end it (FcFini), which
+// needs every configuration gone.
+std::shared_ptr<Configuration>& ConfigurationInForce() {
+  static auto* current = new std::shared_ptr<Configuration>();
+  return *current;
+}
+
+void ReleaseAtExit() {
+  std::lock_guard<std::mutex> g(g_configLock);
+  ConfigurationInForce().reset();
+}
 
 FcConfig* LoadConfig(const std::string& file) {
   if (file.empty()) return FcInitLoadConfigAndFonts();
@@ -227,13 +239,16 @@ std::shared_ptr<const std::vector<FaceInfo>> Scan(FcConfig* config) {
 std::shared_ptr<Configuration> CurrentConfiguration() {
   std::string source = plat::SettingOr("FONT_CONFIG", "");
   std::lock_guard<std::mutex> g(g_configLock);
-  if (g_config && g_config->source == source) return g_config;
+  std::shared_ptr<Configuration>& current = ConfigurationInForce();
+  if (current && current->source == source) return current;
   auto fresh = std::make_shared<Configuration>();
   fresh->source = source;
   fresh->config = LoadConfig(source);
   fresh->faces = fresh->config ? Scan(fresh->config) : std::make_shared<std::vector<FaceInfo>>();
   ++g_configurationLoads;
-  g_config = fresh;
+  static const bool registered = std::atexit(ReleaseAtExit) == 0;
+  (void)registered;
+  current = fresh;
   return fresh;
 }
 

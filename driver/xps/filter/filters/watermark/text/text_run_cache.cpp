@@ -199,6 +199,18 @@ HRESULT TextRunCache::GetFontResource(LPCWSTR name, FontEmbedder** embedder) {
   return Guarded([&] { return EmbedderOf(run, embedder); });
 }
 
+HRESULT TextRunCache::GetFontPart(LPCWSTR name, PageResource** part, BSTR* faceName, LONG* style) {
+  if (!part || !faceName || !style) return E_POINTER;
+  *part = nullptr;
+  *faceName = nullptr;
+  FontEmbedder* embedder = nullptr;
+  if (HRESULT hr = GetFontResource(name, &embedder); FAILED(hr)) return hr;
+  if (HRESULT hr = embedder->GetFaceName(faceName); FAILED(hr)) return hr;
+  embedder->GetStyle(style);
+  *part = embedder;
+  return S_OK;
+}
+
 HRESULT TextRunCache::Measure(LPCWSTR name, LONG mode, double extent[2], double offset[2]) {
   if (Empty(name)) return E_INVALIDARG;
   if (!extent || !offset) return E_POINTER;

@@ -75,6 +75,7 @@ class TextRunCache final : public TextRuns {
   HRESULT GetGlyphIndices(LPCWSTR name, USHORT** indices, LONG* count) override;
   HRESULT GetClusterMap(LPCWSTR name, ClusterEntry** entries, LONG* count) override;
   HRESULT GetFontResource(LPCWSTR name, FontEmbedder** embedder) override;
+  HRESULT GetFontPart(LPCWSTR name, PageResource** part, BSTR* faceName, LONG* style) override;
   HRESULT Measure(LPCWSTR name, LONG mode, double extent[2], double offset[2]) override;
 
   const FontSet& Fonts() const { return fonts_; }

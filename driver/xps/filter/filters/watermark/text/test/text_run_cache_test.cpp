@@ -39,6 +39,14 @@ TEST_F(TextServices, RunsKeepTheFirstOfANameAndShareTheEntryOfTheirFace) {
   xpsfw::ComBstr name;
   ASSERT_EQ(embedder->GetCacheName(name.Put()), S_OK);
   EXPECT_EQ(std::u16string(name.Text()), u"DejaVu Sans_0_HelloWorld");
+  PageResource* part = nullptr;
+  BSTR face = nullptr;
+  LONG style = -1;
+  ASSERT_EQ(cache.GetFontPart(u"SECOND", &part, &face, &style), S_OK);
+  EXPECT_EQ(part, static_cast<PageResource*>(embedder));
+  EXPECT_EQ(std::u16string(face), u"DejaVu Sans");
+  EXPECT_EQ(style, 0);
+  SysFreeString(face);
   std::vector<BYTE> subset;
   ASSERT_EQ(embedder->GetFontBytes(&subset), S_OK);
   std::vector<USHORT> both = first;
