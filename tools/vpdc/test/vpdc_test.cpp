@@ -60,6 +60,10 @@ TEST(Vpdc, RefusesWhatItCannotWriteFaithfully) {
     EXPECT_NE(o.errors.find(c.message), std::string::npos) << c.what << ": " << o.errors;
   }
   Outcome ok = Compile("# a model with one empty section\nsection Empty\nend\n");
+  // Every white-space character separates words (a vertical tab or form feed once made the
+  // reader stand still and grow without end).
+  Outcome blanks = Compile("section\vEmpty\f\nend\n");
+  EXPECT_EQ(blanks.status, 0) << blanks.errors;
   EXPECT_EQ(ok.status, 0) << ok.errors;
   EXPECT_TRUE(ok.wrote);
 }

@@ -49,7 +49,7 @@ void SelectAll(HWND dialog, std::span<const int> ids, const BYTE* working) {
     if (const ColorControl* c = Ctl_Find(id)) Ctl_Select(dialog, *c, working);
 }
 
-void StartModule(const ColorDialogRecord& r, HWND dialog, DriverContext* context) {
+void StartModule(HWND dialog, DriverContext* context) {
   DialogGlobals& g = Dlg_Globals();
   g.hintWindow = nullptr;
   if (!Uimd_Load()) return;
@@ -67,7 +67,7 @@ INT_PTR InitDialog(const ColorDialogRecord& r, HWND dialog, LPARAM lParam, DWORD
   SetWindowLongW(dialog, DWL_USER, static_cast<LONG>(lParam));
   Dlg_Globals().hintId = r.hintId;
   DriverContext* context = ContextOf(dialog);
-  StartModule(r, dialog, context);
+  StartModule(dialog, context);
   BYTE* working = Drv_GetWorkingDevmode(context);
   if (working) {
     if (BYTE* backup = Drv_GetBackupDevmode(context)) std::memcpy(backup, working, kPrivateDevmodeBytes);
@@ -82,7 +82,7 @@ INT_PTR InitDialog(const ColorDialogRecord& r, HWND dialog, LPARAM lParam, DWORD
   return 0;
 }
 
-INT_PTR Change(const ColorDialogRecord& r, const ColorControl& control, HWND dialog, DWORD* handled) {
+INT_PTR Change(const ColorControl& control, HWND dialog, DWORD* handled) {
   DriverContext* context = ContextOf(dialog);
   BYTE* working = Drv_GetWorkingDevmode(context);
   if (!working) return 0;
@@ -144,7 +144,7 @@ INT_PTR Command(const ColorDialogRecord& r, HWND dialog, WPARAM wParam, DWORD* h
   const ColorControl* control = Ctl_Find(id);
   if (!control || !Contains(r.selectOrder, id)) return 0;
   const bool combo = control->kind == ColorControl::kValueCombo;
-  if ((combo && code == CBN_SELENDOK) || (!combo && code == BN_CLICKED)) return Change(r, *control, dialog, handled);
+  if ((combo && code == CBN_SELENDOK) || (!combo && code == BN_CLICKED)) return Change(*control, dialog, handled);
   return 0;
 }
 

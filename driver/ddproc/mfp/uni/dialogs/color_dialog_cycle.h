@@ -36,5 +36,5 @@ struct ColorDialogRecord {
 INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& record, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                           DWORD* handled);
 
-// The help-button command id and the Default button.
+// The Default button of every colour-setting dialog.
 inline constexpr int kDefaultButton = 1032;
