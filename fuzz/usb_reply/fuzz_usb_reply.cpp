@@ -7,6 +7,7 @@
 
 #include <plat/testing.h>
 #include <win/file.h>
+#include <win/sync.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -36,12 +36,10 @@ LONG ReadOptional(const KeyValues& values, const char16_t* name, size_t max, std
 
 // A queue is read from its key's values as they stand at one moment (one transaction).
 DWORD ReadQueueKey(const std::u16string& keyName, Queue* q) {
-  RegKey key;
-  LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, QueuePath(keyName).c_str(), 0, KEY_READ, key.Out());
-  if (rc == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;
-  if (rc != ERROR_SUCCESS) return rc;
   KeyValues values;
-  if ((rc = values.Read(key.get())) != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : rc;
+  LONG rc = values.Read(HKEY_LOCAL_MACHINE, QueuePath(keyName).c_str());
+  if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_KEY_DELETED) return ERROR_INVALID_PRINTER_NAME;
+  if (rc != ERROR_SUCCESS) return rc;
   rc = values.Text(kName, kMaxPrinterName, &q->name);
   if (rc == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;  // not complete yet
   if (rc != ERROR_SUCCESS) return rc;

@@ -36,6 +36,8 @@ LONG ReadDword(HKEY key, const char16_t* name, DWORD* out);
 class KeyValues {
  public:
   LONG Read(HKEY key) { return RegistryValues(key, &values_); }
+  // The values of the key that subKey names below key, found and read in one transaction.
+  LONG Read(HKEY key, const char16_t* subKey) { return RegistryValues(key, subKey, &values_); }
   // ERROR_FILE_NOT_FOUND when the key has no such value.
   LONG Text(const char16_t* name, size_t maxChars, std::u16string* out) const;
   LONG Dword(const char16_t* name, DWORD* out) const;

@@ -150,6 +150,28 @@ LRESULT WINAPI Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CallWindowProcW(g_original, h, m, w, l);
 }
 
+TEST_F(LayerTest, DrawTextIsCutAtItsRectangleUnlessToldOtherwise) {
+  for (UINT extra : {0u, static_cast<UINT>(DT_NOCLIP)}) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(200, 20, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 200, 20, WHITENESS);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT box{0, 0, 30, 20};
+    DrawTextW(dc, u"A label far too long for its box", -1, &box, DT_LEFT | DT_SINGLELINE | extra);
+    int outside = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 30; x < 200; ++x) outside += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    EXPECT_EQ(outside > 0, extra != 0) << extra;
+    PatBlt(dc, 0, 0, 200, 20, BLACKNESS);
+    EXPECT_EQ(GetPixel(dc, 100, 10), RGB(0, 0, 0)) << "the context's own clip is back";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+}
+
 TEST_F(LayerTest, SubclassedControlSeesMessagesFirstAndPassesTheRestOn) {
   HWND d = Open();
   HWND combo = GetDlgItem(d, 11);

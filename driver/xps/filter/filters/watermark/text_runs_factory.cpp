@@ -1,10 +1,10 @@
-// The module's text runs for each page's watermark element.
+// The module's text runs for each page's watermark element: a run cache on the installed fonts.
 #include "watermark_filter.h"
+
+#include "text_run_cache.h"
 
 namespace xpswmk {
 
-// No run cache on the installed fonts is linked into this module yet: every page's element fails
-// to be made (E_FAIL), and the page goes on without a watermark.
-std::unique_ptr<TextRuns> NewTextRuns() { return nullptr; }
+std::unique_ptr<TextRuns> NewTextRuns() { return std::make_unique<TextRunCache>(); }
 
 }  // namespace xpswmk

@@ -4,6 +4,7 @@
 // check, Default, OK and Cancel on the caller's DEVMODE bytes, help, the module's binding and
 // the missing DEVMODE cases.
 #include "caller_records.h"
+#include "color_dialog_cycle.h"
 #include "dialog_dispatcher.h"
 #include "dialog_globals.h"
 #include "display_strings.h"
@@ -150,6 +151,80 @@ TEST_F(DialogHost, AStartFindingTheModuleSlotFullReleasesTheOldModuleFirst) {
   EXPECT_EQ(DDProc_DlgProc(2529, a, WM_DRAWITEM, 1505, reinterpret_cast<LPARAM>(&icon), &handled), 0)
       << "the older dialog no longer calls into a freed module";
   DestroyWindow(a);
+}
+
+TEST_F(DialogHost, ActivationSelectsTextAndImageAgainButNotTheGraphicsHalftone) {
+  Caller c = MakeUi(1);
+  HWND d = Open(2529, c);
+  Working(c)[3818] = 2;
+  Working(c)[3822] = 2;
+  Working(c)[3826] = 1;  // Graph_Detail, item 3; the combo still shows item 2 (UltraDetail, 0)
+  DWORD handled = 0;
+  EXPECT_EQ(DDProc_DlgProc(2529, d, WM_ACTIVATE, WA_ACTIVE, 0, &handled), 0);
+  EXPECT_EQ(handled, 1u);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1330, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1522, CB_GETCURSEL, 0, 0), 2);
+  DestroyWindow(d);
+}
+
+// A dialog record with the handlers the halftone dialogs lack: profile buttons routed to the
+// caller, fill and select again on activation and on message 1124.
+constexpr int kTestControls[] = {1332, 1330};
+constexpr LONG kTestDisable[] = {0};
+constexpr DWORD kTestHelp[] = {0, 0};
+const ColorDialogRecord kTestRecord{.id = 9999,
+                                    .hintId = 7,
+                                    .helpTopic = 1,
+                                    .fillOrder = kTestControls,
+                                    .selectOrder = kTestControls,
+                                    .measureSet = {},
+                                    .iconControls = {},
+                                    .defaultFields = {},
+                                    .defaultSelect = {},
+                                    .onActivate = Refresh::kFillAndSelect,
+                                    .activationSelect = {},
+                                    .onRefreshMessage = Refresh::kFillAndSelect,
+                                    .routesProfileButtons = true,
+                                    .helpMap = kTestHelp,
+                                    .disableList = kTestDisable};
+DWORD g_handled = 0;
+INT_PTR WINAPI TestRecordProc(HWND d, UINT m, WPARAM w, LPARAM l) {
+  return Dlg_RunColorCycle(kTestRecord, d, m, w, l, &g_handled);
+}
+
+TEST_F(DialogHost, RecordHandlersRouteProfileButtonsAndRefresh) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7100);
+  plat::ui::DialogTemplate t{WS_CAPTION, u"", {0, 0, 100, 80}, {}};
+  const DWORD combo = WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+  t.items = {{1332, u"ComboBox", combo, u"", {0, 0, 80, 40}},
+             {1330, u"ComboBox", combo, u"", {0, 14, 80, 54}},
+             {1393, u"Button", WS_VISIBLE, u"Download", {0, 30, 40, 40}},
+             {1528, u"Button", WS_VISIBLE, u"Manage", {0, 44, 40, 54}}};
+  plat::ui::RegisterDialogTemplate(module, 1, t);
+  for (const char* installed : {"0", "1"}) {
+    plat::testing::ScopedSetting manager("UIMD_DL_MANAGER", installed);
+    Caller c = MakeUi(1);
+    HWND d = CreateDialogParamW(module, MAKEINTRESOURCEW(1), nullptr, &TestRecordProc, reinterpret_cast<LPARAM>(c.get()));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, 1393)) != 0, std::string(installed) == "1") << installed;
+    for (int button : {1393, 1528}) {
+      g_handled = 0;
+      EXPECT_EQ(TestRecordProc(d, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0), 1) << button;
+      EXPECT_EQ(g_handled, 0u) << button;
+    }
+    for (UINT message : {UINT{WM_ACTIVATE}, UINT{WM_USER + 100}}) {
+      SendDlgItemMessageW(d, 1330, CB_RESETCONTENT, 0, 0);
+      Working(c)[3822] = 1;
+      g_handled = 0;
+      TestRecordProc(d, message, WA_ACTIVE, 0);
+      EXPECT_EQ(g_handled, 1u) << message;
+      EXPECT_EQ(SendDlgItemMessageW(d, 1330, CB_GETCOUNT, 0, 0), 3) << message;
+      EXPECT_EQ(SendDlgItemMessageW(d, 1330, CB_GETCURSEL, 0, 0), 1) << message;
+    }
+    DestroyWindow(d);
+  }
+  plat::ui::UnregisterResources(module);
 }
 
 TEST_F(DialogHost, RefusedChangesAreTakenBackAndTheHintAlwaysRefreshed) {

@@ -274,6 +274,12 @@ def written_cases(work):
         fonts, dictionaries = watermark_parts(out)
         if len(fonts) != 1 or len(dictionaries) != 1:
             fail("tiled: %d font and %d dictionary parts" % (len(fonts), len(dictionaries)))
+    # A font name longer than a face name can be: no face, every page unchanged, the job goes on.
+    inp, out = run(work, package, ticket("--wm-font", "F" * 40), "long-font-name")
+    if out:
+        for (p, a), (_, b) in zip(pages_of(inp), pages_of(out)):
+            if a != b:
+                fail("long-font-name: %s changed" % p)
     # Without the subsetter in the system folder the font part cannot be made: pages unchanged.
     env = dict(ENV, VLDR_SYSTEM_DIR=os.path.join(work, "empty-system"))
     os.makedirs(env["VLDR_SYSTEM_DIR"], exist_ok=True)
