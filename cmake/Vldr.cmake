@@ -214,3 +214,20 @@ function(vldr_vpd_seeds target seed_dir)
   add_custom_target(${target}_seeds DEPENDS ${seeds})
   add_dependencies(${target} ${target}_seeds)
 endfunction()
+
+# A check of record layouts against an independent declaration of the platform's records: the
+# source is compiled (syntax only) with the mingw-w64 i686 compiler. Without that compiler the
+# test fails, naming its Debian package.
+function(vldr_add_mingw_abi_check name source)
+  if(NOT VLDR_TESTS)
+    return()
+  endif()
+  find_program(VLDR_MINGW_CXX i686-w64-mingw32-g++)
+  if(VLDR_MINGW_CXX)
+    add_test(NAME ${name} COMMAND ${VLDR_MINGW_CXX} -std=c++17 -fsyntax-only ${source})
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo
+             "i686-w64-mingw32-g++ is missing: install the Debian package g++-mingw-w64-i686 (tools/setup.sh)")
+    set_tests_properties(${name} PROPERTIES WILL_FAIL ON)
+  endif()
+endfunction()

@@ -11,14 +11,20 @@
 //   vldrinspect [FOLDER] [--queue NAME] [--paper NAME|CODE] [--orientation portrait|landscape]
 //               [--duplex none|long|short] [--json]
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
+//   vldrinspect [FOLDER] --address QUEUE   (the printer address, the pre-check and, for a USB
+//               queue, the printer's options and trays; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   (the printer's answers through the MIB exports; the community defaults to "public")
 //
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
+#include "address_report.h"
 #include "bdc_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
+#include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
 
@@ -107,12 +113,22 @@ int main(int argc, char** argv) {
   std::u16string folder;
   QueueRequest request;
   bool queueReport = false;
-  BdcRequest bdc;
+  BdcRequest bdc;  // its community serves the SNMP report too
+  std::string snmpAddress;
+  std::string addressQueue;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--address") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vldrinspect: --address needs a queue name\n");
+        return 2;
+      }
+      addressQueue = argv[++i];
+      continue;
+    }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
                        : arg == "--duplex" ? &request.duplex : arg == "--bdc" ? &bdc.address
-                       : arg == "--community" ? &bdc.community : nullptr;
+                       : arg == "--community" ? &bdc.community : arg == "--snmp" ? &snmpAddress : nullptr;
     if (arg == "--json") {
       request.json = queueReport = true;
     } else if (arg == "--queue" || value) {
@@ -122,7 +138,7 @@ int main(int argc, char** argv) {
       }
       if (value) *value = argv[++i];
       else request.queue = win::Utf8ToUtf16(argv[++i]);
-      queueReport = queueReport || (value != &bdc.address && value != &bdc.community);
+      queueReport = queueReport || (value != &bdc.address && value != &bdc.community && value != &snmpAddress);
     } else if (folder.empty() && arg.rfind("--", 0) != 0) {
       folder = win::Utf8ToUtf16(arg);
     } else {
@@ -146,6 +162,10 @@ int main(int argc, char** argv) {
   const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
 
   if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
+  if (!snmpAddress.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
+  if (!addressQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();

@@ -1,7 +1,7 @@
 // The page recolourer's run over a page, its dictionaries and its profiles.
 #include "page_recolorer.h"
 
-#include "com_boundary.h"
+#include "core/com_boundary.h"
 #include "part_uri.h"
 #include "recolor_sax_handler.h"
 
@@ -23,13 +23,7 @@ HRESULT ParseThrough(IPrintReadStream* input, ISAXContentHandler* handler) {
   if (FAILED(hr = reader->putContentHandler(handler))) return hr;
   win::ComPtr<ISequentialStream> adapter;
   if (FAILED(hr = xpsfw::NewSequentialStreamAdapter(input, adapter.Put()))) return hr;
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_UNKNOWN;
-  v.punkVal = adapter.Get();
-  hr = reader->parse(v);
-  reader->putContentHandler(nullptr);
-  return hr;
+  return xpsfw::ParseSequentialStream(reader.Get(), adapter.Get());
 }
 
 std::u16string UriOf(IPartBase* part) {
@@ -69,7 +63,7 @@ HRESULT PageRecolorer::LookupNewName(const char16_t* oldUri, BSTR* newUri) const
   if (!newUri) return E_POINTER;
   *newUri = nullptr;
   if (!oldUri || !*oldUri) return E_INVALIDARG;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     auto it = uriMap_.find(oldUri);
     if (it == uriMap_.end() || it->second.empty()) return E_FAIL;
     *newUri = xpsfw::AllocBstrOrThrow(it->second.c_str());
@@ -82,7 +76,7 @@ bool PageRecolorer::IsMapped(const char16_t* uri) const {
 }
 
 HRESULT PageRecolorer::RecordMapping(const char16_t* oldUri, const char16_t* newUri) {
-  return AtComBoundary([&] {
+  return xpsfw::AtComBoundary([&] {
     uriMap_.emplace(oldUri ? oldUri : u"", newUri ? newUri : u"");
     return S_OK;
   });
@@ -92,7 +86,7 @@ HRESULT PageRecolorer::NewDictionaryName(const char16_t* oldUri, BSTR* newUri) {
   if (!newUri) return E_POINTER;
   *newUri = nullptr;
   if (!oldUri || !*oldUri) return E_INVALIDARG;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     xpsfw::ComBstr name;
     HRESULT hr = names_.MakeName(xpsfw::kPartResourceDictionary, name.Put());
     if (FAILED(hr)) return hr;
@@ -129,7 +123,7 @@ ProfileColorSpace PageRecolorer::ProfileSpaceOf(const std::u16string& uri) {
 
 HRESULT PageRecolorer::ReplaceDictionaries(IFixedPage* page) {
   if (!page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     win::ComPtr<IXpsPartIterator> parts;
     HRESULT hr = page->GetXpsPartIterator(parts.Put());
     if (FAILED(hr)) return hr;
@@ -164,7 +158,7 @@ HRESULT PageRecolorer::ReplaceDictionaries(IFixedPage* page) {
 HRESULT PageRecolorer::RewriteDictionary(IFixedPage* page, IPartResourceDictionary* dictionary,
                                          const char16_t* oldUri, const char16_t* newUri) {
   if (!dictionary || !page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     HRESULT hr = partCache_->BeginPart(consumer_.Get(), oldUri, newUri);
     if (FAILED(hr)) return hr;
     std::u16string pageUri = UriOf(page);
@@ -179,7 +173,7 @@ HRESULT PageRecolorer::RewriteDictionary(IFixedPage* page, IPartResourceDictiona
 
 HRESULT PageRecolorer::RewritePage(IFixedPage* page) {
   if (!page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     win::ComPtr<IPrintWriteStream> output;
     HRESULT hr = page->GetWriteStream(output.Put());
     if (FAILED(hr)) return hr;

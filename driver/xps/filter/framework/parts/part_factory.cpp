@@ -88,13 +88,7 @@ HRESULT PartFactory::CopyPageThroughSax(LONG mode, IFixedPage* source, LPCWSTR u
     if (FAILED(hr = source->GetStream(input.Put()))) return hr;
     win::ComPtr<ISequentialStream> adapter;
     if (FAILED(hr = NewSequentialStreamAdapter(input.Get(), adapter.Put()))) return hr;
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UNKNOWN;
-    v.punkVal = adapter.Get();
-    hr = reader->parse(v);
-    reader->putContentHandler(nullptr);
-    return hr;
+    return ParseSequentialStream(reader.Get(), adapter.Get());
   });
 }
 

@@ -1,4 +1,4 @@
-// The print-with-black code's COM boundary: a body's HRESULT, the code of a CXDException it
+// The filters' COM boundary: a body's HRESULT, the code of a CXDException it
 // throws, or E_OUTOFMEMORY for a standard exception (the containers' allocations), so that no
 // exception reaches a caller outside the module.
 #pragma once
@@ -8,15 +8,15 @@
 #include <exception>
 #include <utility>
 
-namespace xpsblack {
+namespace xpsfw {
 
 template <typename Body>
 HRESULT AtComBoundary(Body&& body) {
   try {
-    return xpsfw::CatchXD(std::forward<Body>(body));
+    return CatchXD(std::forward<Body>(body));
   } catch (const std::exception&) {
     return E_OUTOFMEMORY;
   }
 }
 
-}  // namespace xpsblack
+}  // namespace xpsfw
