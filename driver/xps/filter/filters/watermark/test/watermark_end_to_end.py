@@ -25,7 +25,7 @@ import sys
 import tempfile
 import zipfile
 
-BIN, SOURCE, BUILD = sys.argv[1], sys.argv[2], sys.argv[3]
+BIN, SOURCE, BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters"))
 import check_package  # noqa: E402  (the host's outside-party checks: XML re-parse, renders, PNG decoding)
@@ -314,12 +314,15 @@ def font_checks(work, inp, out, part):
     except Exception as e:  # noqa: BLE001 - any failure to open is the finding
         fail("fonts: the de-obfuscated part does not open in fontTools: %s" % e)
         return
+    # Stored plain, the part is de-obfuscated into a broken font: mutool no longer draws the
+    # watermark's glyphs as it does from the obfuscated part.
     plain = os.path.join(work, "plain.xps")
     replace_part(out, part, font_file(out, part), plain)
     drawn = difference(render("mutool", inp, work, "plain-in")[0], render("mutool", out, work, "plain-sub")[0])
-    lost = difference(render("mutool", inp, work, "plain-in2")[0], render("mutool", plain, work, "plain-out")[0])
-    if not drawn or (lost and len(lost) * 4 > len(drawn)):
-        fail("fonts: mutool still draws the text from a plain part (%d of %d pixels)" % (len(lost or []), len(drawn or [])))
+    unlike = difference(render("mutool", out, work, "plain-sub2")[0], render("mutool", plain, work, "plain-out")[0])
+    if not drawn or not unlike or len(unlike) * 4 < len(drawn):
+        fail("fonts: mutool draws a plain part as the obfuscated one (%d of %d pixels differ)" %
+             (len(unlike or []), len(drawn or [])))
     whole_path = subprocess.run(["fc-match", "-f", "%{file}", family], stdout=subprocess.PIPE, env=ENV,
                                 check=True).stdout.decode()
     whole = os.path.join(work, "whole.xps")
