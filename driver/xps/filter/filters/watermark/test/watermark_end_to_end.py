@@ -292,7 +292,7 @@ def written_cases(work):
             fail("no-subsetter: watermark parts were written")
     # After VLDRXBLK with TextAndGraphics the watermark is black (achromatic).
     if os.path.exists(BLACK):
-        job = ticket("--wm-colour", "Custom:0,120,255", "--print-with-black", "ON", "--black-target", "TextAndGraphics",
+        job = ticket("--wm-text", "WATERMARK", "--wm-colour", "Custom:0,120,255", "--print-with-black", "ON", "--black-target", "TextAndGraphics",
                      "--black-capability", "Driver")
         inp, out = run(work, package, job, "chain", filters=(WATERMARK, BLACK))
         if out:
@@ -301,6 +301,12 @@ def written_cases(work):
             fills = [f for d in dictionaries for f in re.findall(r'<Glyphs Fill="([^"]+)"', d)]
             if not fills or any(f not in ("#FF000000", "#000000") for f in fills):
                 fail("chain: the watermark's fills after VLDRXBLK are %s" % fills)
+            # Against the same job through VLDRXBLK alone, which recolours the page itself too.
+            reference = print_tickets.make(["--paper", "Letter", "--watermark", "OFF", "--print-with-black", "ON",
+                                            "--black-target", "TextAndGraphics", "--black-capability", "Driver"])
+            _, black_only = run(work, package, reference, "black-only", filters=(BLACK,))
+            if black_only:
+                check_watermark("chain", black_only, out, work, {1, 2, 3, 4, 5, 6}, letter_centre(), (0, 0, 0))
 
 
 def font_checks(work, inp, out, part):
