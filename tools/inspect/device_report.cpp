@@ -124,16 +124,10 @@ void PrintCalls(const std::string& log, std::streamoff from) {
   std::printf("    (%zu device calls)\n", n);
 }
 
-}  // namespace
-
-int PrintDeviceReport(HMODULE vldrproc, const std::u16string& modelPath, const std::u16string& queue,
-                      const std::string& community) {
-  Msg_AllocBuffer();
-  Vendor_SetBuiltInName();
-  Mdl_LoadModelDataFrom(modelPath.c_str());
+// The report on the loaded model data.
+int Report(HMODULE vldrproc, const std::u16string& queue, const std::string& community) {
   if (!g_ModelInfo || !g_DeviceOptionTable || !g_MediaLists) {
     std::printf("the model data has no device options\n");
-    Mdl_ReleaseModelData();
     return 1;
   }
   std::vector<BYTE> settings(Dev_DefaultSettingsImage(), Dev_DefaultSettingsImage() + kDeviceSettingsSize);
@@ -143,7 +137,6 @@ int PrintDeviceReport(HMODULE vldrproc, const std::u16string& modelPath, const s
   if (check != kPreCheckReachable) {
     std::printf("queue %s: pre-check %lu (%s); no inquiry\n", win::Utf16ToUtf8(queue).c_str(),
                 static_cast<unsigned long>(check), PreCheckMeaning(check));
-    Mdl_ReleaseModelData();
     return 1;
   }
   std::printf("queue %s: %s road, address \"%s\"\n", win::Utf16ToUtf8(queue).c_str(), isUsb ? "USB" : "network",
@@ -182,6 +175,18 @@ int PrintDeviceReport(HMODULE vldrproc, const std::u16string& modelPath, const s
   PrintSelections("after", settings.data());
   PrintTrays(settings.data());
   PrintCustomMedia("after");
-  Mdl_ReleaseModelData();
   return done ? 0 : 1;
+}
+
+}  // namespace
+
+int PrintDeviceReport(HMODULE vldrproc, const std::u16string& modelPath, const std::u16string& queue,
+                      const std::string& community) {
+  Msg_AllocBuffer();
+  Vendor_SetBuiltInName();
+  Mdl_LoadModelDataFrom(modelPath.c_str());
+  const int status = Report(vldrproc, queue, community);
+  Mdl_ReleaseModelData();
+  Msg_FreeBuffer();
+  return status;
 }
