@@ -5,18 +5,8 @@
 
 #include "core/xd_exception.h"
 
-#include <exception>
-#include <utility>
-
 namespace xpsblack {
 
-template <typename Body>
-HRESULT AtComBoundary(Body&& body) {
-  try {
-    return xpsfw::CatchXD(std::forward<Body>(body));
-  } catch (const std::exception&) {
-    return E_OUTOFMEMORY;
-  }
-}
+using xpsfw::AtComBoundary;
 
 }  // namespace xpsblack
