@@ -24,7 +24,7 @@ PACKAGES=(
   libgxps-utils mupdf-tools ghostscript unzip zip
   libcairo2-dev:i386
   mingw-w64 g++-mingw-w64-i686 binutils
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation python3-pil
   # the instruction count of the attach benchmark (tools/attach-instructions.sh)
   valgrind
   # SNMP: net-snmp's agent and tools as the outside party, its library behind the system road's

@@ -4,6 +4,7 @@
 #include <win/text.h>
 #include <plat/handles.h>
 #include <plat/settings.h>
+#include <plat/testing.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -82,6 +84,41 @@ std::string LibraryPath(const struct link_map* map) {
 
 }  // namespace
 
+namespace {
+std::mutex g_hiddenLock;
+std::set<std::string>& HiddenExports() {
+  static std::set<std::string> names;
+  return names;
+}
+bool IsHiddenExport(LPCSTR name) {
+  if ((reinterpret_cast<uintptr_t>(name) >> 16) == 0) return false;
+  std::lock_guard<std::mutex> g(g_hiddenLock);
+  return !HiddenExports().empty() && HiddenExports().count(name) != 0;
+}
+}  // namespace
+
+namespace plat::testing {
+void HideExport(const std::string& name, bool hidden) {
+  std::lock_guard<std::mutex> g(g_hiddenLock);
+  if (hidden) HiddenExports().insert(name);
+  else HiddenExports().erase(name);
+}
+std::mutex g_callLock;
+std::vector<std::string> g_calls;
+void RecordModuleCall(const std::string& call) {
+  std::lock_guard<std::mutex> g(g_callLock);
+  g_calls.push_back(call);
+}
+std::vector<std::string> ModuleCalls() {
+  std::lock_guard<std::mutex> g(g_callLock);
+  return g_calls;
+}
+void ClearModuleCalls() {
+  std::lock_guard<std::mutex> g(g_callLock);
+  g_calls.clear();
+}
+}  // namespace plat::testing
+
 extern "C" {
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR path) { return LoadLibraryExW(path, nullptr, 0); }
@@ -122,12 +159,13 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
   return dlclose(module) == 0 ? TRUE : FALSE;
 }
 
+
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
   if (!module || !name) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  void* sym = dlsym(module, name);
+  void* sym = IsHiddenExport(name) ? nullptr : dlsym(module, name);
   if (!sym) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

@@ -4,6 +4,7 @@
 #include <win/types.h>
 
 #include <string>
+#include <vector>
 
 namespace plat::testing {
 // Overrides a setting (see plat/settings.h) for this process; an empty optional clears it.
@@ -13,6 +14,16 @@ PLATAPI void ClearSetting(const std::string& name);
 PLATAPI void FailAllocation(unsigned nth);
 // Makes every allocation of at least `bytes` fail while set (0 disables).
 PLATAPI void FailAllocationsFrom(uint32_t bytes);
+
+// Hides an export name from GetProcAddress in every module (hidden = false shows it again), so
+// that callers' paths for a module that lacks one of its functions can be tested.
+PLATAPI void HideExport(const std::string& name, bool hidden = true);
+
+// Calls recorded by the stand-ins of sibling modules ("Name(arg, arg)"), kept by the process so
+// that they outlive a module that has been unloaded.
+PLATAPI void RecordModuleCall(const std::string& call);
+PLATAPI std::vector<std::string> ModuleCalls();
+PLATAPI void ClearModuleCalls();
 
 // Sets a setting for a scope and restores the previous state.
 class ScopedSetting {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace plat::gdi {
 
@@ -94,4 +95,14 @@ PLATAPI void FailContextCreation(DWORD type, unsigned nth);
 using DefaultBitmapFactory = HGDIOBJ (*)();
 PLATAPI void SetDefaultBitmapFactory(DefaultBitmapFactory factory);
 
+}  // namespace plat::gdi
+
+namespace plat::gdi {
+// The file of the face that draws a logical font (path and face index inside the file), chosen
+// by the layer's own font configuration; an empty path when no face is installed.
+struct FaceFile {
+  std::string path;
+  int index = 0;
+};
+PLATAPI FaceFile FaceFileOf(const FontObject& font);
 }  // namespace plat::gdi

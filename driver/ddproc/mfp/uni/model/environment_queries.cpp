@@ -94,9 +94,13 @@ bool Prn_GetDriverName(HANDLE printer, WCHAR* buffer, DWORD capacity) {
 BOOL Env_ReadExcelJobCtrl(const ModelInfo* model, HANDLE printer, DWORD* value, const WCHAR* vendorName) {
   if (!value) return FALSE;
   *value = model ? model->ExcelJobCtrl : 1;
+  return Env_ReadUserPrinterDword(printer, vendorName, u"ExcelJobCtrl", value);
+}
+
+BOOL Env_ReadUserPrinterDword(HANDLE printer, const WCHAR* vendorName, const WCHAR* valueName, DWORD* value) {
   WCHAR printerName[kNameChars + 1] = {};
   WCHAR driverName[kNameChars + 1] = {};
-  if (!vendorName || !Prn_GetPrinterName(printer, printerName, kNameChars) ||
+  if (!value || !vendorName || !Prn_GetPrinterName(printer, printerName, kNameChars) ||
       !Prn_GetDriverName(printer, driverName, kNameChars))
     return FALSE;
   const WCHAR* bare = printerName;
@@ -105,7 +109,7 @@ BOOL Env_ReadExcelJobCtrl(const ModelInfo* model, HANDLE printer, DWORD* value, 
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
   DWORD type = 0, stored = 0, size = sizeof stored;
-  LSTATUS status = RegQueryValueExW(key, u"ExcelJobCtrl", nullptr, &type, reinterpret_cast<LPBYTE>(&stored), &size);
+  LSTATUS status = RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<LPBYTE>(&stored), &size);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof stored) return FALSE;
   *value = stored;

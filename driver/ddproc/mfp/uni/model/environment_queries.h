@@ -25,6 +25,10 @@ bool Prn_GetDriverName(HANDLE printer, WCHAR* buffer, DWORD capacity);
 // (a 4-byte REG_DWORD only); `value` starts as the model's default. 1 when the value was read.
 BOOL Env_ReadExcelJobCtrl(const ModelInfo* model, HANDLE printer, DWORD* value, const WCHAR* vendorName);
 DWORD Env_IsExcelJobCtrl(const ModelInfo* model, HANDLE printer, const WCHAR* vendorName);
+// A 4-byte REG_DWORD value of the queue's per-user key under HKEY_CURRENT_USER
+// (Software\<vendor>\<driver>\<printer without leading backslashes>); *value is left as it
+// was unless it was read. 1 when read.
+BOOL Env_ReadUserPrinterDword(HANDLE printer, const WCHAR* vendorName, const WCHAR* valueName, DWORD* value);
 
 // -1, 0 (NT 4), 1 to 3 (5.0 to 5.2) or 4 (later).
 int Env_GetOsVersionClass();

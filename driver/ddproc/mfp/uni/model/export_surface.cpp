@@ -3,6 +3,7 @@
 // their arguments before the body they lead to. Exports that share one entry point in the
 // delivered module are one function here with its second name as an alias of the first.
 #include "device_settings.h"
+#include "discovery/address_discovery.h"
 #include "private_devmode.h"
 
 #include <win/text.h>
@@ -42,7 +43,7 @@ VLDR_EXPORT void WINAPI DrawLogoVersionTab(void*, void*, void*, void*) __attribu
 VLDR_EXPORT LONG WINAPI DDProc_GetPrinterIPAddress(const WCHAR* printerName, const BYTE* settings, char* buffer,
                                                    DWORD size, DWORD* needed) {
   if (!settings) return 0;
-  if (Pdm_Get(settings, dset::kAddressStored) == 0) return 0;  // discovery: not in this build
+  if (Pdm_Get(settings, dset::kAddressStored) == 0) return static_cast<LONG>(Addr_GetPrinterAddress(printerName, buffer, size, needed));
   // The stored text is bounded by its field, whether or not it ends inside it.
   WCHAR address[dset::kDeviceAddress.chars + 1] = {};
   Pdm_GetWideText(settings, dset::kDeviceAddress, address, std::size(address));

@@ -6,13 +6,6 @@
 
 extern "C" {
 
-// USB status through a PJL job.
-VLDR_EXPORT void* WINAPI DDProc_GetPrinterStatus_USB(void*) { return nullptr; }
-VLDR_EXPORT LONG WINAPI DDProc_DeletePrinterStatus_USB(void*) { return 0; }
-VLDR_EXPORT LONG WINAPI DDProc_IsSupportModel_USB(void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI DDProc_OptionRequest_USB(void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI DDProc_InputTrayStatus_USB(void*, void*, void*, void*) { return 0; }
-
 // Device information.
 VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*,
                                                    void*, void*, void*, void*, void*, void*, void*, void*, void*) {
@@ -37,8 +30,7 @@ VLDR_EXPORT LONG WINAPI Bidi_WakeOnCall(void*, void*, void*) { return 0; }
 VLDR_EXPORT void* WINAPI TSRACom_Create() { return nullptr; }
 VLDR_EXPORT LONG WINAPI TSRACom_Delete(void*) { return 0; }
 
-// Driver dialogs and the printer view.
+// The printer view.
 VLDR_EXPORT void WINAPI DrawPrinterView(void*, void*, void*) {}
-VLDR_EXPORT LONG_PTR WINAPI DDProc_DlgProc(void*, void*, void*, void*, void*, void*) { return 0; }
 
 }  // extern "C"

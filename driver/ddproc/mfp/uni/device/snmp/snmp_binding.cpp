@@ -5,6 +5,7 @@
 #include "oid_text.h"
 #include "snmp_util.h"
 #include "snmp_v1_client.h"
+#include "../system_module.h"
 
 #include <win/module.h>
 #include <win/sync.h>
@@ -21,16 +22,7 @@ DWORD g_boundOnce = 0;
 
 constexpr DWORD kFirstSystemStrToOidMajor = 5;  // NT 4 and older: the built-in text parser
 
-HMODULE LoadSystemLibrary(const char16_t* name) {
-  WCHAR path[MAX_PATH] = {};
-  const UINT n = GetSystemDirectoryW(path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return nullptr;
-  std::u16string full(path, n);
-  if (full.back() != u'/') full.push_back(u'/');
-  full += name;
-  if (full.size() >= MAX_PATH) return nullptr;
-  return LoadLibraryW(full.c_str());
-}
+HMODULE LoadSystemLibrary(const char16_t* name) { return Dev_LoadSystemLibrary(name); }
 
 template <typename Fn>
 bool Resolve(HMODULE module, const char* name, Fn* slot) {

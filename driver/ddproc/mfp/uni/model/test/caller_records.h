@@ -3,6 +3,7 @@
 #pragma once
 
 #include "caller_context.h"
+#include "device_info_profiles.h"
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,32 @@ inline void PutU32(BYTE* p, size_t offset, DWORD v) {
   for (int i = 0; i < 4; ++i) p[offset + i] = static_cast<BYTE>(v >> (8 * i));
 }
 inline DWORD Address(const void* p) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(p)); }
+
+// The interface caller's tray area after its working DEVMODE: the whole image it keeps.
+inline constexpr size_t kUiTrayAreaBytes = 6676;
+
+// Downloaded profile records for a device-information block: description, name, kind.
+struct ProfileRecords {
+  std::vector<BYTE> bytes;
+  DWORD count = 0;
+  void Add(const char16_t* description, const char16_t* name, DWORD kind) {
+    bytes.resize(bytes.size() + devinfo::kRecordSize, 0);
+    BYTE* r = bytes.data() + bytes.size() - devinfo::kRecordSize;
+    for (size_t i = 0; description[i] && i + 1 < devinfo::kTextChars; ++i)
+      std::memcpy(r + devinfo::kDescription + 2 * i, &description[i], 2);
+    for (size_t i = 0; name[i] && i + 1 < devinfo::kTextChars; ++i) std::memcpy(r + devinfo::kName + 2 * i, &name[i], 2);
+    PutU32(r, devinfo::kKind, kind);
+    ++count;
+  }
+};
+
+// Points one list of a device-information block at the records (which the caller keeps alive).
+inline void SetProfileList(BYTE* deviceInfo, ProfileListKind kind, const ProfileRecords& records) {
+  static constexpr size_t kList[] = {devinfo::kRgbSourceList, devinfo::kSimulationList, devinfo::kDestinationList};
+  const size_t at = kList[static_cast<int>(kind)];
+  PutU32(deviceInfo, at, records.count ? Address(records.bytes.data()) : 0);
+  PutU32(deviceInfo, at + 4, records.count);
+}
 
 // One caller: its context, block and whatever the block points to.
 struct Caller {
@@ -31,12 +58,12 @@ struct Caller {
 
 inline Caller MakeUi(DWORD printerHandle, bool withRecord = true) {
   Caller c;
-  c.block.assign(ctx::ui::kDeviceInfo + 64, 0);
+  c.block.assign(ctx::ui::kDeviceInfo + devinfo::kProfileListsEnd, 0);
   c.block[ctx::kClass] = 0;
   PutU32(c.block.data(), ctx::ui::kPrinterHandle, printerHandle);
   PutU32(c.block.data(), ctx::ui::kChangeAllowed, 1);
   if (withRecord) {
-    c.devmodeRecord.assign(ctx::ui::kTraysInRecord + 960, 0);
+    c.devmodeRecord.assign(ctx::ui::kTraysInRecord + kUiTrayAreaBytes, 0);
     PutU32(c.block.data(), ctx::ui::kDevmodeRecord, Address(c.devmodeRecord.data()));
   }
   c.LinkBlock();
@@ -45,7 +72,7 @@ inline Caller MakeUi(DWORD printerHandle, bool withRecord = true) {
 
 inline void FillKind1(std::vector<BYTE>& block, std::vector<BYTE>& object, std::vector<BYTE>* working,
                       DWORD printerHandle, DWORD flags) {
-  block.assign(ctx::render1::kDeviceInfo + 64, 0);
+  block.assign(ctx::render1::kDeviceInfo + devinfo::kProfileListsEnd, 0);
   block[ctx::kClass] = 1;
   block[ctx::kKind] = 1;
   object.assign(64, 0);

@@ -1,0 +1,40 @@
+// The cycle every colour-setting dialog runs, as one engine over a record per dialog: start
+// (module, backup, fill and select, disable list), changes offered to the conflict check, Default,
+// OK, Cancel, help, owner-drawn items, activation and the end.
+#pragma once
+
+#include <win/types.h>
+#include <win/user.h>
+
+#include <cstddef>
+#include <span>
+
+// A field that Default copies from the default DEVMODE: its offset and width in bytes.
+struct FieldCopy {
+  size_t offset;
+  size_t width;
+};
+
+struct ColorDialogRecord {
+  DWORD id;
+  DWORD hintId;
+  DWORD helpTopic;  // the Help button's topic
+  std::span<const int> fillOrder;
+  std::span<const int> selectOrder;  // also the store order of OK
+  std::span<const int> measureSet;
+  std::span<const int> iconControls;
+  std::span<const FieldCopy> defaultFields;
+  std::span<const int> defaultSelect;
+  bool handlesActivation;
+  std::span<const int> activationSelect;
+  const DWORD* helpMap;     // {control, help id} pairs ending with {0, 0}
+  const LONG* disableList;  // ends at the first value of 0 or less
+};
+
+// Runs one message of the dialog; writes 1 through `handled` (when given) for every message it
+// acts on and answers the dialog-procedure result.
+INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& record, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                          DWORD* handled);
+
+// The help-button command id and the Default button.
+inline constexpr int kDefaultButton = 1032;

@@ -1,0 +1,362 @@
+// The halftone dialogs 2529 and 2530 run the common cycle on tables the model loader built from
+// the sample model data, opened by the user-interface module stand-in copied (with a stand-in for
+// VLDRPROC's own module) into a temporary folder: dispatch, changes offered to the conflict
+// check, Default, OK and Cancel on the caller's DEVMODE bytes, help, the module's binding and
+// the missing DEVMODE cases.
+#include "caller_records.h"
+#include "dialog_dispatcher.h"
+#include "dialog_utilities.h"
+#include "feature_table.h"
+#include "model_data_loader.h"
+#include "module_handles.h"
+#include "vpd_fixture.h"
+
+#include <win/help.h>
+#include <win/module.h>
+#include <plat/gdi_testing.h>
+#include <plat/testing.h>
+#include <plat/ui_testing.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = plat::ui::testing;
+using namespace test_callers;
+using vpdtest::BinDir;
+using vpdtest::TempFolder;
+using vpdtest::Wide;
+
+using OpenFn = INT_PTR(WINAPI*)(DWORD, FARPROC, HWND, LPARAM, BOOL);
+
+constexpr size_t kDevmodeBytes = 8088;
+
+BYTE* Working(Caller& c) { return Drv_GetWorkingDevmode(c.get()); }
+std::vector<BYTE> Bytes(const BYTE* p) { return std::vector<BYTE>(p, p + kDevmodeBytes); }
+
+bool CalledWith(const std::string& prefix) {
+  for (const std::string& call : plat::testing::ModuleCalls())
+    if (call.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+size_t CallsNamed(const std::string& name) {
+  size_t n = 0;
+  for (const std::string& call : plat::testing::ModuleCalls()) n += call.rfind(name + " ", 0) == 0 || call == name;
+  return n;
+}
+std::string N(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
+
+// A folder with a stand-in for VLDRPROC's own module and, unless told otherwise, VLDRUIMD.DLL.
+class DialogHost : public ::testing::Test {
+ protected:
+  // The sample model gives the process its model and defaults; the option lists are the built-in
+  // ones (the sample fills few of the colour lists).
+  static void SetUpTestSuite() {
+    Mdl_LoadModelDataFrom(Wide(BinDir() / "VLDRPROC.VPD").c_str());
+    Opt_RestoreBuiltinTables();
+  }
+  static void TearDownTestSuite() { Mdl_ReleaseModelData(); }
+
+  void SetUp() override {
+    fs::copy_file(BinDir() / "VLDRMODS.DLL", folder_.path() / "VLDRPROC.DLL");
+    self_ = LoadLibraryW(Wide(folder_.path() / "VLDRPROC.DLL").c_str());
+    Mod_SetInstance(self_);
+    WithModule(true);
+    plat::testing::ClearModuleCalls();
+    ui::ClearHelpCalls();
+    ui::ClearMessageLog();
+  }
+  void TearDown() override {
+    Mod_SetInstance(nullptr);
+    FreeLibrary(self_);
+    FreeLibrary(opener_);
+  }
+  void WithModule(bool present) {
+    const fs::path uimd = folder_.path() / "VLDRUIMD.DLL";
+    if (present && !fs::exists(uimd)) fs::copy_file(BinDir() / "VLDRUIMD.DLL", uimd);
+    if (!present) fs::remove(uimd);
+  }
+  std::u16string ModulePath() const { return Wide(folder_.path() / "VLDRUIMD.DLL"); }
+
+  // Opens the dialog as the property sheet would. The opener is the build's own copy of the
+  // module, a file apart from the one the dialog loads from its folder, so that the dialog's load
+  // alone decides whether that one is mapped.
+  HWND Open(DWORD id, Caller& caller) {
+    auto open = win::GetProc<OpenFn>(opener_, "UimdTest_OpenColorDialog");
+    return reinterpret_cast<HWND>(open(id, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&DDProc_DlgProc)),
+                                       nullptr, reinterpret_cast<LPARAM>(caller.get()), FALSE));
+  }
+  HMODULE opener_ = LoadLibraryW(Wide(BinDir() / "VLDRUIMD.DLL").c_str());
+
+  TempFolder folder_;
+  HMODULE self_ = nullptr;
+};
+
+TEST(Dispatch, EachIdReachesItsProcedureAndOthersAnswerZero) {
+  EXPECT_NE(Dlg_FindProcedure(2529), nullptr);
+  EXPECT_NE(Dlg_FindProcedure(2530), nullptr);
+  for (DWORD id : {0u, 121u, 157u, 2506u, 156u}) {
+    DWORD handled = 7;
+    MEASUREITEMSTRUCT mis{ODT_COMBOBOX, 1330, 0, 0, 0, 0};
+    EXPECT_EQ(DDProc_DlgProc(id, nullptr, WM_MEASUREITEM, 1330, reinterpret_cast<LPARAM>(&mis), &handled), 0) << id;
+    EXPECT_EQ(handled, 7u) << id;
+  }
+  DWORD handled = 0;
+  MEASUREITEMSTRUCT mis{ODT_COMBOBOX, 1330, 0, 0, 0, 0};
+  EXPECT_EQ(DDProc_DlgProc(2529, nullptr, WM_MEASUREITEM, 1330, reinterpret_cast<LPARAM>(&mis), &handled), 1);
+  EXPECT_EQ(handled, 1u);
+  EXPECT_EQ(mis.itemHeight, 16u);
+}
+
+TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
+  Caller c = MakeUi(1);
+  Working(c)[3818] = 1;  // Img_Detail
+  HWND d = Open(2529, c);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(ui::ComboTexts(d, 1332).size(), 3u);
+  EXPECT_EQ(ui::ComboTexts(d, 1522).size(), 5u);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Bytes(Drv_GetBackupDevmode(c.get())), Bytes(Working(c)));
+  EXPECT_TRUE(CalledWith("DispHintControl " + N(d) + " " + N(c.get()) + " 125"));
+  EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " "));
+  EXPECT_NE(GetModuleHandleW(ModulePath().c_str()), nullptr);
+  DestroyWindow(d);
+  EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr);
+}
+
+TEST_F(DialogHost, RefusedChangesAreTakenBackAndTheHintAlwaysRefreshed) {
+  struct Case {
+    LONG answer;
+    BYTE expected;
+  };
+  const Case cases[] = {{0, 2}, {99, 2}, {100, 0}, {101, 0}, {102, 2}};
+  for (const Case& k : cases) {
+    plat::testing::ScopedSetting script("UIMD_CONSTRAINTS", "1332:" + std::to_string(k.answer));
+    Caller c = MakeUi(1);
+    HWND d = Open(2529, c);
+    const size_t hints = CallsNamed("DispHintControl");
+    ui::SelectCombo(d, 1332, 2);  // Img_Smooth
+    EXPECT_EQ(Working(c)[3818], k.expected) << k.answer;
+    EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), k.expected) << k.answer;
+    EXPECT_EQ(CallsNamed("DispHintControl"), hints + 1) << k.answer;
+    EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " " + N(GetDlgItem(d, 0) ? nullptr : nullptr)) ||
+                CalledWith("DoConstraints 0 " + N(d)));
+    DestroyWindow(d);
+  }
+}
+
+TEST_F(DialogHost, DefaultCopiesExactlyTheHalftoneGroupsAndFocusesItsButton) {
+  Caller c = MakeUi(1);
+  HWND d = Open(2529, c);
+  BYTE* w = Working(c);
+  for (size_t i = 3810; i < 3840; ++i) w[i] = 0xEE;
+  const std::vector<BYTE> before = Bytes(w);
+  ui::ClearMessageLog();
+  DWORD handled = 0;
+  DDProc_DlgProc(2529, d, WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED), 0, &handled);
+  EXPECT_EQ(handled, 1u);
+  size_t first = kDevmodeBytes, last = 0;
+  for (size_t i = 0; i < kDevmodeBytes; ++i)
+    if (w[i] != before[i]) first = std::min(first, i), last = i;
+  EXPECT_GE(first, 3817u);
+  EXPECT_LE(last, 3828u);
+  EXPECT_NE(first, kDevmodeBytes);
+  auto nextCtl = [] {
+    size_t n = 0;
+    for (const auto& m : ui::MessageLog()) n += m.message == WM_NEXTDLGCTL;
+    return n;
+  };
+  EXPECT_EQ(nextCtl(), 1u);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 1032));
+  DDProc_DlgProc(2529, d, WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED), 0, &handled);
+  EXPECT_EQ(nextCtl(), 1u);  // it has the focus already
+  DestroyWindow(d);
+}
+
+TEST_F(DialogHost, WithoutADefaultNothingChangesAndHandledIsLeftAlone) {
+  Caller c = MakeKind2(1, false);  // no linked block: no default slot, no backup
+  HWND d = Open(2530, c);
+  const std::vector<BYTE> before = Bytes(Working(c));
+  DWORD handled = 0;
+  EXPECT_EQ(DDProc_DlgProc(2530, d, WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED), 0, &handled), 0);
+  EXPECT_EQ(handled, 0u);
+  EXPECT_EQ(Bytes(Working(c)), before);
+  DestroyWindow(d);
+}
+
+TEST_F(DialogHost, CancelGivesBackTheBytesOfTheStartEvenWithoutACallerBackup) {
+  for (bool callerBackup : {true, false}) {
+    Caller c = callerBackup ? MakeUi(1) : MakeKind2(1, false);
+    HWND d = Open(2529, c);
+    const std::vector<BYTE> start = Bytes(Working(c));
+    ui::SelectCombo(d, 1332, 2);
+    ui::SelectCombo(d, 1330, 2);
+    ui::SelectCombo(d, 1522, 4);
+    EXPECT_NE(Bytes(Working(c)), start);
+    ui::PressEscape(d);
+    EXPECT_EQ(Bytes(Working(c)), start) << callerBackup;
+    DestroyWindow(d);
+  }
+}
+
+TEST_F(DialogHost, OkStoresWhatTheControlsShow) {
+  Caller c = MakeUi(1);
+  HWND d = Open(2529, c);
+  SendDlgItemMessageW(d, 1330, CB_SETCURSEL, 1, 0);  // shown without a change notice
+  DWORD handled = 0;
+  EXPECT_EQ(DDProc_DlgProc(2529, d, WM_COMMAND, IDOK, 0, &handled), 1);
+  EXPECT_EQ(Working(c)[3822], 1);
+  DestroyWindow(d);
+}
+
+TEST_F(DialogHost, WithoutAWorkingDevmodeControlsAreDisabledAndOkTouchesNothing) {
+  Caller c = MakeUi(1, false);
+  const std::vector<BYTE> backup = Bytes(Drv_GetBackupDevmode(c.get()));
+  HWND d = Open(2529, c);
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 1332)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 1032)));
+  ui::SelectCombo(d, 1332, 1);
+  DWORD handled = 0;
+  EXPECT_EQ(DDProc_DlgProc(2529, d, WM_COMMAND, IDCANCEL, 0, &handled), 1);
+  EXPECT_EQ(Bytes(Drv_GetBackupDevmode(c.get())), backup);
+  DestroyWindow(d);
+}
+
+TEST_F(DialogHost, HelpFollowsTheVersionTheFileAndThePlace) {
+  using ui::HelpPlace;
+  using ui::HelpWay;
+  struct Case {
+    bool vista;
+    bool hlp;
+    HelpWay way;
+    HelpPlace place;
+    int expected;  // 0 none, 1 HtmlHelpW topic, 2 WinHelpW
+  };
+  std::vector<Case> cases;
+  for (bool vista : {false, true})
+    for (bool hlp : {true, false})
+      for (HelpWay way : {HelpWay::Button, HelpWay::F1, HelpWay::ContextMenu})
+        for (HelpPlace place : {HelpPlace::Caption, HelpPlace::Client}) {
+          const bool winHelp = !vista && hlp;
+          int expected = 0;
+          if (!winHelp) expected = way == HelpWay::Button ? 1 : 0;
+          else expected = place == HelpPlace::Client ? 2 : 0;
+          cases.push_back({vista, hlp, way, place, expected});
+        }
+  Caller c = MakeUi(1);
+  HWND d = Open(2529, c);
+  const fs::path hlp = folder_.path() / "VLDRHELP.HLP";
+  for (const Case& k : cases) {
+    plat::testing::ScopedSetting version("WINVER", k.vista ? "6.1.7601/1" : "5.1.2600/3");
+    if (k.hlp) std::ofstream(hlp) << "help";
+    else fs::remove(hlp);
+    ui::ClearHelpCalls();
+    ui::AskHelp(d, k.way == HelpWay::Button ? 0 : 1332, k.way, k.place);
+    const auto calls = ui::HelpCalls();
+    const std::string name = std::to_string(k.vista) + std::to_string(k.hlp) + std::to_string(static_cast<int>(k.way)) +
+                             std::to_string(static_cast<int>(k.place));
+    if (k.expected == 0) {
+      EXPECT_TRUE(calls.empty()) << name << " " << (calls.empty() ? 0 : calls[0].command);
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u) << name;
+    EXPECT_EQ(calls[0].html, k.expected == 1) << name;
+    const std::u16string file = calls[0].file.substr(calls[0].file.size() - 12);
+    EXPECT_EQ(file, k.expected == 1 ? u"VLDRHELP.CHM" : u"VLDRHELP.HLP") << name;
+    if (k.way == HelpWay::Button) {
+      EXPECT_EQ(calls[0].data, 6633u) << name;
+      EXPECT_EQ(calls[0].command, k.expected == 1 ? HH_HELP_CONTEXT : HELP_CONTEXT) << name;
+    } else {
+      EXPECT_EQ(calls[0].command, k.way == HelpWay::F1 ? HELP_WM_HELP : HELP_CONTEXTMENU) << name;
+      ASSERT_GE(calls[0].map.size(), 6u) << name;
+      EXPECT_EQ(calls[0].map[0], 1501u);
+      EXPECT_EQ(calls[0].map[1], 6640u);
+      EXPECT_EQ(calls[0].map[calls[0].map.size() - 2], 0u);
+    }
+  }
+  DestroyWindow(d);
+}
+
+TEST_F(DialogHost, TheModuleIsOptionalAndEachMissingFunctionSkippedAlone) {
+  struct Case {
+    bool present;
+    const char* hidden;
+  };
+  const Case cases[] = {{false, ""}, {true, "DispHintControl"}, {true, "CreateToolWnd"}};
+  for (const Case& k : cases) {
+    WithModule(k.present);
+    if (k.hidden[0]) plat::testing::HideExport(k.hidden);
+    plat::testing::ClearModuleCalls();
+    Caller c = MakeUi(1);
+    HWND d = Open(2529, c);
+    ASSERT_NE(d, nullptr);
+    ui::SelectCombo(d, 1332, 2);
+    EXPECT_EQ(Working(c)[3818], 2);
+    DRAWITEMSTRUCT icon{ODT_STATIC, 1505, 0, ODA_DRAWENTIRE, 0, GetDlgItem(d, 1505), nullptr, {0, 0, 16, 16}, 0};
+    DWORD handled = 0;
+    EXPECT_EQ(DDProc_DlgProc(2529, d, WM_DRAWITEM, 1505, reinterpret_cast<LPARAM>(&icon), &handled), k.present ? 1 : 0);
+    for (const char* name : {"ReplaceDlgDispString", "CreateToolWnd", "StoreStopIconRectExp", "DoConstraints", "DispHintControl"})
+      EXPECT_EQ(CallsNamed(name) > 0, k.present && std::string(name) != k.hidden) << name << " " << k.hidden;
+    DestroyWindow(d);
+    const size_t after = plat::testing::ModuleCalls().size();
+    DDProc_DlgProc(2529, d, WM_DRAWITEM, 1505, reinterpret_cast<LPARAM>(&icon), &handled);
+    EXPECT_EQ(plat::testing::ModuleCalls().size(), after) << "no call after WM_DESTROY";
+    if (k.hidden[0]) plat::testing::HideExport(k.hidden, false);
+  }
+  WithModule(true);
+}
+
+TEST_F(DialogHost, EnablingKeepsAHiddenControlHiddenAndDisabled) {
+  Caller c = MakeUi(1);
+  HWND d = Open(2529, c);
+  ShowWindow(d, SW_SHOW);
+  ShowWindow(GetDlgItem(d, 1522), SW_HIDE);
+  EnableWindow(GetDlgItem(d, 1522), FALSE);
+  Dlg_EnableItem(d, 1522, TRUE);
+  Dlg_EnableItem(d, 1330, TRUE);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, 1522)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 1522)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, 1330)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, 1330)));
+  DestroyWindow(d);
+}
+
+TEST_F(DialogHost, HundredOpenPaintCloseCyclesLeaveNothingBehind) {
+  plat::testing::ScopedSetting marked("UIMD_MARKED", "1505");
+  Caller c = MakeUi(1);
+  { HWND d = Open(2529, c); ui::Paint(d, nullptr, nullptr); DestroyWindow(d); }
+  const unsigned gdi = plat::gdi::testing::LiveObjects(), windows = ui::LiveWindows(), icons = ui::LiveIcons();
+  for (int i = 0; i < 100; ++i) {
+    HWND d = Open(i % 2 ? 2530 : 2529, c);
+    ui::SelectCombo(d, 1330, i % 3);
+    ui::Paint(d, nullptr, nullptr);
+    DestroyWindow(d);
+  }
+  EXPECT_EQ(plat::gdi::testing::LiveObjects(), gdi);
+  EXPECT_EQ(ui::LiveWindows(), windows);
+  EXPECT_EQ(ui::LiveIcons(), icons);
+}
+
+TEST(BuiltModule, Dialog2529RunsThroughVldrprocAsTheInterfaceModuleCallsIt) {
+  TempFolder folder;
+  for (const char* name : {"VLDRPROC.DLL", "VLDRPROC.VPD", "VLDRUIMD.DLL", "VLDRMODS.DLL"})
+    fs::copy_file(BinDir() / name, folder.path() / name);
+  HMODULE proc = LoadLibraryW(Wide(folder.path() / "VLDRPROC.DLL").c_str());
+  ASSERT_NE(proc, nullptr);
+  HMODULE uimd = LoadLibraryW(Wide(folder.path() / "VLDRUIMD.DLL").c_str());
+  auto open = win::GetProc<OpenFn>(uimd, "UimdTest_OpenColorDialog");
+  Caller c = MakeUi(1);
+  ui::ScriptNextDialog({[](HWND d) { ui::SelectCombo(d, 1522, 3); }, [](HWND d) { ui::Click(d, IDOK); }});
+  EXPECT_EQ(open(2529, GetProcAddress(proc, "DDProc_DlgProc"), nullptr, reinterpret_cast<LPARAM>(c.get()), TRUE), 1);
+  EXPECT_EQ(Working(c)[3826], 1);  // Graph_Detail
+  FreeLibrary(uimd);
+  FreeLibrary(proc);
+}
+
+}  // namespace

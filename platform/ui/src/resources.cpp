@@ -1,0 +1,98 @@
+// The modules' resources: dialog templates, bitmap files and icon files registered by each
+// module under its instance, and the conversion of dialog units to pixels.
+#include "resources.h"
+
+#include <plat/gdi_raster.h>
+#include <win/sync.h>
+#include <win/user.h>
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace plat::ui {
+namespace {
+
+struct Key {
+  uintptr_t module;
+  int id;
+  auto operator<=>(const Key&) const = default;
+};
+
+std::mutex g_lock;
+std::map<Key, DialogTemplate> g_dialogs;
+std::map<Key, std::vector<BYTE>> g_bitmaps;
+std::map<Key, IconFiles> g_icons;
+
+Key KeyOf(HINSTANCE module, int id) { return {reinterpret_cast<uintptr_t>(module), id}; }
+
+bool IsBmp(const BYTE* bytes, size_t size) {
+  HBITMAP probe = plat::gdi::BitmapFromBmp(bytes, size);
+  if (!probe) return false;
+  DeleteObject(probe);
+  return true;
+}
+
+}  // namespace
+
+RECT DialogUnitsToPixels(const RECT& u) {
+  auto x = [](LONG v) { return static_cast<LONG>(MulDiv(v, 6, 4)); };
+  auto y = [](LONG v) { return static_cast<LONG>(MulDiv(v, 13, 8)); };
+  return {x(u.left), y(u.top), x(u.right), y(u.bottom)};
+}
+
+void RegisterDialogTemplate(HINSTANCE module, int id, const DialogTemplate& dialog) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_dialogs[KeyOf(module, id)] = dialog;
+}
+
+bool RegisterBitmapResource(HINSTANCE module, int id, const BYTE* bmp, size_t size) {
+  if (!IsBmp(bmp, size)) return false;
+  std::lock_guard<std::mutex> g(g_lock);
+  g_bitmaps[KeyOf(module, id)] = std::vector<BYTE>(bmp, bmp + size);
+  return true;
+}
+
+bool RegisterIconResource(HINSTANCE module, int id, const BYTE* colour, size_t colourSize, const BYTE* mask,
+                          size_t maskSize) {
+  if (!IsBmp(colour, colourSize) || !IsBmp(mask, maskSize)) return false;
+  std::lock_guard<std::mutex> g(g_lock);
+  g_icons[KeyOf(module, id)] = {std::vector<BYTE>(colour, colour + colourSize), std::vector<BYTE>(mask, mask + maskSize)};
+  return true;
+}
+
+void UnregisterResources(HINSTANCE module) {
+  std::lock_guard<std::mutex> g(g_lock);
+  const uintptr_t m = reinterpret_cast<uintptr_t>(module);
+  std::erase_if(g_dialogs, [&](const auto& e) { return e.first.module == m; });
+  std::erase_if(g_bitmaps, [&](const auto& e) { return e.first.module == m; });
+  std::erase_if(g_icons, [&](const auto& e) { return e.first.module == m; });
+}
+
+std::optional<DialogTemplate> FindDialogTemplate(HINSTANCE module, LPCWSTR name) {
+  if (!IS_INTRESOURCE(name)) return std::nullopt;
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = g_dialogs.find(KeyOf(module, static_cast<int>(reinterpret_cast<uintptr_t>(name))));
+  if (it == g_dialogs.end()) return std::nullopt;
+  return it->second;
+}
+
+HBITMAP LoadBitmapResource(HINSTANCE module, int id) {
+  std::vector<BYTE> bytes;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    auto it = g_bitmaps.find(KeyOf(module, id));
+    if (it == g_bitmaps.end()) return nullptr;
+    bytes = it->second;
+  }
+  return plat::gdi::BitmapFromBmp(bytes.data(), bytes.size());
+}
+
+std::optional<IconFiles> FindIconResource(HINSTANCE module, int id) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = g_icons.find(KeyOf(module, id));
+  if (it == g_icons.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace plat::ui

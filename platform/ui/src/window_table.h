@@ -1,0 +1,78 @@
+// The windows of the layer: one record per window, kept in a table by handle. Handles count up
+// and are never reused, so a destroyed window's handle stays invalid. All windows belong to the
+// thread that drives the dialogs; the table's lock only guards the map itself.
+#pragma once
+
+#include <win/user.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::ui {
+
+struct ComboItem {
+  std::u16string text;
+  ULONG_PTR data = 0;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::u16string className;  // upper case for the standard classes
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int id = 0;
+  HWND parent = nullptr;
+  HINSTANCE instance = nullptr;
+  RECT rect{};  // parent's client coordinates (screen coordinates for a top-level window)
+  std::u16string text;
+  WNDPROC proc = nullptr;
+  LONG userData = 0;
+  std::vector<HWND> children;
+  HFONT font = nullptr;
+  bool destroying = false;
+
+  // Dialogs.
+  bool dialog = false;
+  DLGPROC dialogProc = nullptr;
+  LONG msgResult = 0;
+  LONG dialogUser = 0;
+  bool ended = false;
+  INT_PTR result = 0;
+
+  // Controls.
+  UINT check = BST_UNCHECKED;
+  std::vector<ComboItem> items;
+  int selection = -1;
+  UINT itemHeight = 16;
+  UINT fieldHeight = 16;
+  HICON icon = nullptr;
+
+  // A top-level window's surface (pictures).
+  HBITMAP surface = nullptr;
+};
+
+std::shared_ptr<Window> Find(HWND window);
+// A control of a dialog by id (the first child with that id).
+std::shared_ptr<Window> FindChild(HWND dialog, int id);
+// The top-level window of a window.
+std::shared_ptr<Window> TopLevel(HWND window);
+// The client rectangle of a window in its top-level window's pixel coordinates.
+RECT ClientInTopLevel(const Window& w);
+// Height of the caption band and width of the frame of a window with those styles.
+int CaptionHeight(const Window& w);
+int FrameWidth(const Window& w);
+
+// Window procedures of the standard classes.
+LRESULT WINAPI ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Records a message sent to a dialog window.
+void LogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void SetCurrentMessagePos(POINT screen);
+
+// Text drawing with the window's font (DrawTextW's single line).
+void DrawLabel(HDC dc, HWND window, const std::u16string& text, RECT box, UINT format, COLORREF colour);
+
+}  // namespace plat::ui
