@@ -95,6 +95,13 @@ class FakePage final : public FakePart<IFixedPage> {
   win::ComPtr<IPartPrintTicket> ticket_;
 };
 
+// A new page held by its one reference.
+inline win::ComPtr<FakePage> NewPage(std::u16string uri, std::string markup, std::string ticket = {}) {
+  win::ComPtr<FakePage> page;
+  page.Attach(new FakePage(std::move(uri), std::move(markup), std::move(ticket)));
+  return page;
+}
+
 class FakeConsumer final : public IXpsDocumentConsumer {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override { return *out = nullptr, E_NOINTERFACE; }

@@ -69,7 +69,7 @@ class RecordingCopier final : public ResourceCopier {
 // A page composer over a fake page of the size and content rectangle.
 struct PageFixture {
   PageFixture(double w, double h, Rect content, std::string markup = kPlainPage, std::string ticket = {})
-      : page(new FakePage(kPageUri, std::move(markup), std::move(ticket))) {
+      : page(testing::NewPage(kPageUri, std::move(markup), std::move(ticket))) {
     const double size[2] = {w, h};
     composer = std::make_unique<PageComposer>(size, &content, page.Get());
   }
@@ -313,8 +313,8 @@ struct NupFixture {
              double w = 816, double h = 1056, const std::vector<LONG>& orientations = {})
       : settings(Portrait(type, order)), composer(settings.nup, &copier, &resolution) {
     for (int i = 0; i < pages; ++i) {
-      sources.emplace_back(new FakePage(u"/Documents/1/Pages/" + win::Utf8ToUtf16(std::to_string(i + 1)) + u".fpage",
-                                        kPlainPage));
+      sources.push_back(
+          testing::NewPage(u"/Documents/1/Pages/" + win::Utf8ToUtf16(std::to_string(i + 1)) + u".fpage", kPlainPage));
       const double size[2] = {w, h};
       auto* page = new PageComposer(size, &content, sources.back().Get());
       LayoutSettings own;
@@ -415,7 +415,7 @@ TEST(NupComposer, ShortOrderTablePlacesNothing) {
   std::vector<SheetComposer*> pages;
   const double size[2] = {816, 1056};
   const Rect content{16, 16, 784, 1024};
-  win::ComPtr<FakePage> source(new FakePage(kPageUri, kPlainPage));
+  win::ComPtr<FakePage> source = testing::NewPage(kPageUri, kPlainPage);
   PageComposer page(size, &content, source.Get());
   pages.push_back(&page);
   NupPagePlacer bad(kPortrait, 816, 1056, 816, 1056, content, Nup(kNup4in1, kOrderBottomToTop));

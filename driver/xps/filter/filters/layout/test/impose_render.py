@@ -95,14 +95,18 @@ def detect(png):
     return {k: (v[0] / v[2], v[1] / v[2], v[2]) for k, v in sums.items()}, (w, h)
 
 
+def require_tools():
+    """Both renderers must be there; a missing one fails the test by its Debian package."""
+    missing = [(tool, debian) for tool, debian in TOOLS.items()
+               if subprocess.run(["which", tool], stdout=subprocess.DEVNULL).returncode != 0]
+    for tool, debian in missing:
+        print("FAIL: %s is missing (Debian package %s)" % (tool, debian))
+    if missing:
+        sys.exit(1)
+
+
 def renders(package, folder, tag):
-    out = {}
-    for tool, debian in TOOLS.items():
-        if subprocess.run(["which", tool], stdout=subprocess.DEVNULL).returncode != 0:
-            fail("%s is missing (Debian package %s)" % (tool, debian))
-            continue
-        out[tool] = [detect(p) for p in check_package.render(tool, package, folder, tool + tag, 96)]
-    return out
+    return {tool: [detect(p) for p in check_package.render(tool, package, folder, tool + tag, 96)] for tool in TOOLS}
 
 
 # --- the imposition in plain arithmetic ------------------------------------------------------------
@@ -178,18 +182,25 @@ def nup_maps(kind, order, pages, w, h, margin):
 
 # --- running a case --------------------------------------------------------------------------------
 
-def impose(work, name, pages, ticket_args, printer="front"):
-    package = os.path.join(work, name + ".xps")
-    xps_package.write_package(package, [(p, []) for p in pages], {})
+def run_job(work, name, source, ticket_args, printer="front"):
+    """The package with the job ticket of the keywords through xpspipe and IMPOSE.DLL: the input
+    with its ticket, the output and xpspipe's completed process."""
     ticket = os.path.join(work, name + ".ticket.xml")
     with open(ticket, "w", encoding="utf-8") as f:
         f.write(layout_ticket.make(ticket_args))
     with_ticket = os.path.join(work, name + ".in.xps")
     subprocess.run([sys.executable, os.path.join(SOURCE, "driver", "xps", "filter", "filters", "black", "test",
-                                                 "job_ticket.py"), package, ticket, with_ticket], check=True)
+                                                 "job_ticket.py"), source, ticket, with_ticket], check=True)
     out = os.path.join(work, name + ".out.xps")
     r = subprocess.run([os.path.join(BIN, "xpspipe"), "--printer", printer, "--filter", DLL, with_ticket, out],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+    return with_ticket, out, r
+
+
+def impose(work, name, pages, ticket_args, printer="front"):
+    package = os.path.join(work, name + ".xps")
+    xps_package.write_package(package, [(p, []) for p in pages], {})
+    with_ticket, out, r = run_job(work, name, package, ticket_args, printer)
     if r.returncode != 0:
         fail("%s: xpspipe failed: %s" % (name, r.stdout.decode(errors="replace")[-400:]))
         return with_ticket, None
@@ -279,6 +290,7 @@ def one_up_case(work, name, ticket, maps_of, printer="front", hidden=(), paper=L
 
 
 def main():
+    require_tools()
     with tempfile.TemporaryDirectory() as work:
         for kind in ("2in1", "4in1"):
             for order in ("LeftToRight", "RightToLeft", "TopToBottom", "BottomToTop", "UpperLeft_Rows",
