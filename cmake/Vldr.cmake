@@ -18,6 +18,11 @@ set(VLDR_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 # SYSTEM_DIR points here in tests and in the main job): system modules such as the SNMP manager
 # libraries or the font subsetter land in it, apart from the driver's folder.
 set(VLDR_SYSTEM_DIR ${VLDR_BIN_DIR}/system)
+# The shared corpus of real XPS documents, found beside the source tree. The tests that read it
+# are always defined; where it is absent they end with VLDR_SKIP_CODE (CTest's SKIP_RETURN_CODE),
+# or GTEST_SKIP, saying so, and CTest's summary lists them as skipped.
+set(VLDR_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared corpus of XPS documents")
+set(VLDR_SKIP_CODE 77)
 
 # The private-enterprise number of the printer maker's MIB subtree. It appears in the device
 # OIDs the driver asks for and in the device name records (whose arcs are 16-bit). The default
@@ -208,4 +213,21 @@ function(vldr_vpd_seeds target seed_dir)
   endforeach()
   add_custom_target(${target}_seeds DEPENDS ${seeds})
   add_dependencies(${target} ${target}_seeds)
+endfunction()
+
+# A check of record layouts against an independent declaration of the platform's records: the
+# source is compiled (syntax only) with the mingw-w64 i686 compiler. Without that compiler the
+# test fails, naming its Debian package.
+function(vldr_add_mingw_abi_check name source)
+  if(NOT VLDR_TESTS)
+    return()
+  endif()
+  find_program(VLDR_MINGW_CXX i686-w64-mingw32-g++)
+  if(VLDR_MINGW_CXX)
+    add_test(NAME ${name} COMMAND ${VLDR_MINGW_CXX} -std=c++17 -fsyntax-only ${source})
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo
+             "i686-w64-mingw32-g++ is missing: install the Debian package g++-mingw-w64-i686 (tools/setup.sh)")
+    set_tests_properties(${name} PROPERTIES WILL_FAIL ON)
+  endif()
 endfunction()

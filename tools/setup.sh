@@ -18,6 +18,7 @@ PACKAGES=(
   googletest libbenchmark-dev:i386
   # libraries behind the platform layer, 32-bit
   libxml2-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libharfbuzz-dev:i386
+  libfribidi-dev:i386
   libzip-dev:i386 libsqlite3-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libssl-dev:i386
   # outside parties the tests compare against
   libxml2-utils python3 python3-fonttools openssl locales-all
@@ -25,6 +26,8 @@ PACKAGES=(
   libcairo2-dev:i386
   mingw-w64 g++-mingw-w64-i686 binutils
   fonts-dejavu-core fonts-liberation python3-pil
+  # the test fonts and the shaper compared against (text services)
+  libharfbuzz-bin fonts-dejavu-extra fonts-wqy-microhei fonts-urw-base35
   # the instruction count of the attach benchmark (tools/attach-instructions.sh)
   valgrind
   # SNMP: net-snmp's agent and tools as the outside party, its library behind the system road's

@@ -13,7 +13,7 @@
 #   snmp-agent.sh stop STATE_DIR
 #   (environment: SNMP_AGENT_LIFETIME, the seconds after which an agent nobody stopped ends)
 #
-# Start and stop are bounded waits (10 s and 5 s); a missing program fails naming its package.
+# Start and stop are bounded waits (at most about 25 s and 5 s); a missing program fails naming its package.
 set -euo pipefail
 
 need() {
@@ -55,13 +55,13 @@ start)
     -I -hr_storage,hrh_storage -p "$state/snmpd.pid" "udp:127.0.0.1:$port" </dev/null >/dev/null 2>&1 &
   echo $! > "$state/snmpd.job"
   echo "$port" > "$state/port"
-  for _ in $(seq 1 100); do
-    if snmpget -v1 -c public -On -t 0.2 -r 0 "127.0.0.1:$port" .1.3.6.1.2.1.1.2.0 >/dev/null 2>&1; then
+  for _ in $(seq 1 80); do
+    if snmpget -v1 -c public -On -t 0.25 -r 0 "127.0.0.1:$port" .1.3.6.1.2.1.1.2.0 >/dev/null 2>&1; then
       echo "$port"
       exit 0
     fi
     kill -0 "$(cat "$state/snmpd.job")" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
   echo "snmp-agent: snmpd did not answer on 127.0.0.1:$port (log: $state/snmpd.log)" >&2
   "$0" stop "$state" || true

@@ -19,7 +19,7 @@ failed=0
 for ps in "$root"/samples/documents/*.ps; do
   stem=$(basename "$ps" .ps)
   gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=xpswrite -o "$out/$stem.xps" "$ps"
-  python3 "$root/driver/xps/filter/filters/black/test/job_ticket.py" "$out/$stem.xps" "$ticket" "$out/$stem.in.xps"
+  python3 "$root/driver/xps/filter/filters/print_tickets.py" attach "$out/$stem.xps" "$out/$stem.in.xps" --job "$ticket"
   if "$build/bin/xpspipe" --filter "$build/bin/VLDRXBLK.DLL" "$out/$stem.in.xps" "$out/$stem.black.xps"; then
     xpstopng -r 48 "$out/$stem.in.xps" "$out/$stem.in"
     xpstopng -r 48 "$out/$stem.black.xps" "$out/$stem.black"

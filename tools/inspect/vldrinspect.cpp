@@ -11,13 +11,20 @@
 //   vldrinspect [FOLDER] [--queue NAME] [--paper NAME|CODE] [--orientation portrait|landscape]
 //               [--duplex none|long|short] [--json]
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
+//   vldrinspect [FOLDER] --address QUEUE   (the printer address, the pre-check and, for a USB
+//               queue, the printer's options and trays; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   (the printer's answers through the MIB exports; the community defaults to "public")
 //
-// Exit status 0 when the library loaded and unloaded cleanly (and the queue report succeeded).
+// Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
+// queue report succeeded).
+#include "address_report.h"
 #include "bdc_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
+#include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
 
@@ -54,33 +61,50 @@ int WithLibrary(const std::u16string& proc, Report report) {
 
 const char* YesNo(bool b) { return b ? "loaded" : "not loaded"; }
 
-void ListSections(const std::u16string& path) {
+// A section name as text: its bytes up to the NUL, or empty when it holds anything but printable
+// ASCII or has no NUL in its field.
+std::string SectionName(const VpdSectionEntry& entry) {
+  std::string name;
+  for (char c : entry.name) {
+    if (c == 0) return name;
+    if (c < 0x20 || c > 0x7E) return {};
+    name.push_back(c);
+  }
+  return {};
+}
+
+// Lists the sections of the model data; the reason when the file is absent or its directory
+// cannot be the model data's (then the library runs on its built-in defaults), else empty.
+std::string ListSections(const std::u16string& path) {
   VpdFileHolder file(Vpd_OpenFile(path.c_str()));
   if (!file) {
     std::printf("model data: %s absent\n", Narrow(path).c_str());
-    return;
+    return "it is absent";
   }
-  std::printf("model data: %s, %lu bytes\n", Narrow(path).c_str(),
-              static_cast<unsigned long>(Vpd_FileSize(file.get())));
+  const DWORD size = Vpd_FileSize(file.get());
+  std::printf("model data: %s, %lu bytes\n", Narrow(path).c_str(), static_cast<unsigned long>(size));
   DWORD header[2] = {};
-  Vpd_ReadBytes(file.get(), 0, sizeof header, header);
+  if (Vpd_ReadAt(file.get(), header, sizeof header, 0) != static_cast<int>(sizeof header)) return "it has no header";
+  if (header[1] > size || header[1] < kVpdFirstEntry) return "its directory ends outside the file";
   // Walk the directory as the reader's lookup does: forward only, below the directory end.
   DWORD at = kVpdFirstEntry;
   int sections = 0;
   while (at < header[1]) {
     VpdSectionEntry entry;
     VpdSectionHeader sh;
-    if (!Vpd_ReadEntry(file.get(), at, &entry) || !Vpd_ReadSectionHeader(file.get(), at + kVpdEntrySize, &sh)) break;
-    char name[33] = {};
-    for (int i = 0; i < 32 && entry.name[i]; ++i) name[i] = entry.name[i];
-    bool found = Vpd_FindSection(file.get(), name) == at;
-    std::printf("  section %-32s records %5lu  flags 0x%04lx%s\n", name, static_cast<unsigned long>(sh.count),
+    if (!Vpd_ReadEntry(file.get(), at, &entry) || !Vpd_ReadSectionHeader(file.get(), at + kVpdEntrySize, &sh))
+      return "the directory entry at offset " + std::to_string(at) + " lies outside the file";
+    const std::string name = SectionName(entry);
+    if (name.empty()) return "the directory entry at offset " + std::to_string(at) + " names no section";
+    bool found = Vpd_FindSection(file.get(), name.c_str()) == at;
+    std::printf("  section %-32s records %5lu  flags 0x%04lx%s\n", name.c_str(), static_cast<unsigned long>(sh.count),
                 static_cast<unsigned long>(entry.flags), found ? "" : "  (not reachable by name)");
     ++sections;
     if (entry.next <= at) break;
     at = entry.next;
   }
   std::printf("  %d section(s)\n", sections);
+  return sections ? std::string() : "it holds no section";
 }
 
 }  // namespace
@@ -89,12 +113,22 @@ int main(int argc, char** argv) {
   std::u16string folder;
   QueueRequest request;
   bool queueReport = false;
-  BdcRequest bdc;
+  BdcRequest bdc;  // its community serves the SNMP report too
+  std::string snmpAddress;
+  std::string addressQueue;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--address") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vldrinspect: --address needs a queue name\n");
+        return 2;
+      }
+      addressQueue = argv[++i];
+      continue;
+    }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
                        : arg == "--duplex" ? &request.duplex : arg == "--bdc" ? &bdc.address
-                       : arg == "--community" ? &bdc.community : nullptr;
+                       : arg == "--community" ? &bdc.community : arg == "--snmp" ? &snmpAddress : nullptr;
     if (arg == "--json") {
       request.json = queueReport = true;
     } else if (arg == "--queue" || value) {
@@ -104,7 +138,7 @@ int main(int argc, char** argv) {
       }
       if (value) *value = argv[++i];
       else request.queue = win::Utf8ToUtf16(argv[++i]);
-      queueReport = queueReport || (value != &bdc.address && value != &bdc.community);
+      queueReport = queueReport || (value != &bdc.address && value != &bdc.community && value != &snmpAddress);
     } else if (folder.empty() && arg.rfind("--", 0) != 0) {
       folder = win::Utf8ToUtf16(arg);
     } else {
@@ -128,10 +162,15 @@ int main(int argc, char** argv) {
   const std::u16string modr = Join(folder, u"VLDRMODR.DLL");
 
   if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
+  if (!snmpAddress.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
+  if (!addressQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();
   const uint64_t bytesBefore = win::LiveBlockBytes();
+  const uint64_t largestBefore = win::LargestLiveBlockBytes();
   HMODULE module = LoadLibraryW(proc.c_str());
   if (!module) {
     std::printf("VLDRPROC.DLL: %s could not be loaded (error %lu)\n", Narrow(proc).c_str(),
@@ -141,15 +180,25 @@ int main(int argc, char** argv) {
   std::printf("VLDRPROC.DLL: %s attached\n", Narrow(proc).c_str());
   std::printf("dialog-template module VLDRMODS.DLL: %s\n", YesNo(GetModuleHandleW(mods.c_str()) != nullptr));
   std::printf("animation module VLDRMODR.DLL: %s\n", YesNo(GetModuleHandleW(modr.c_str()) != nullptr));
-  std::printf("memory held after start-up: %lu block(s), %llu bytes (the message buffer is 580000 bytes)\n",
+  // The largest block start-up made is the message buffer.
+  const uint64_t largest = win::LargestLiveBlockBytes();
+  std::printf("memory held after start-up: %lu block(s), %llu bytes, the largest %llu bytes\n",
               static_cast<unsigned long>(win::LiveBlockCount() - blocksBefore),
-              static_cast<unsigned long long>(win::LiveBlockBytes() - bytesBefore));
+              static_cast<unsigned long long>(win::LiveBlockBytes() - bytesBefore),
+              static_cast<unsigned long long>(largest > largestBefore ? largest : 0));
   auto setChildInfo = win::GetProc<LONG(WINAPI*)()>(module, "SetChildInfo");
   std::printf("SetChildInfo: %s\n", setChildInfo ? (setChildInfo() == 0 ? "exported, returns 0" : "exported, WRONG result")
                                                  : "MISSING");
-  ListSections(Join(folder, u"VLDRPROC.VPD"));
-  PrintModelSummary(Join(folder, u"VLDRPROC.VPD"));
-  PrintDevmodeSummary(Join(folder, u"VLDRPROC.VPD"));
+  // Model data that is absent or damaged leaves the library on its built-in defaults: said so,
+  // instead of a summary of those defaults that reads as if all were well.
+  const std::string unusable = ListSections(Join(folder, u"VLDRPROC.VPD"));
+  if (unusable.empty()) {
+    PrintModelSummary(Join(folder, u"VLDRPROC.VPD"));
+    PrintDevmodeSummary(Join(folder, u"VLDRPROC.VPD"));
+  } else {
+    std::printf("model: the model data is unusable (%s); the library runs on its built-in defaults\n",
+                unusable.c_str());
+  }
   const int queueStatus = queueReport ? PrintQueueCapabilities(module, request) : 0;
 
   FreeLibrary(module);
@@ -157,5 +206,5 @@ int main(int argc, char** argv) {
                win::LiveBlockCount() == blocksBefore;
   std::printf("after detach: %s\n", clean ? "library, resource modules and memory released" : "SOMETHING LEFT BEHIND");
   if (queueStatus) return queueStatus;
-  return clean && setChildInfo ? 0 : 1;
+  return clean && setChildInfo && unusable.empty() ? 0 : 1;
 }

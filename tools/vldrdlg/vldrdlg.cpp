@@ -1,9 +1,9 @@
 // vldrdlg: opens a colour-setting dialog of the built VLDRPROC.DLL as the driver's property sheet
 // does (through VLDRUIMD.DLL's dialog, with VLDRPROC's DDProc_DlgProc) on an interface caller's
-// context, fills its working DEVMODE with the default (the dialog's own Default button), and
-// writes the dialog's picture as PNG.
+// context for a print queue, takes the queue's default into the dialog (its own Default button)
+// and writes the dialog's picture as PNG.
 //
-//   vldrdlg [--dialog ID] [--mark CONTROL,...] OUT.png
+//   vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] OUT.png
 //
 // VLDRPROC.DLL and VLDRUIMD.DLL are taken from the folder of this program. --mark names icon
 // controls the user-interface module marks with its warning sign.
@@ -13,6 +13,7 @@
 #include <plat/testing.h>
 #include <plat/ui_testing.h>
 #include <win/module.h>
+#include <win/spooler.h>
 #include <win/text.h>
 #include <win/user.h>
 
@@ -31,7 +32,7 @@ void Put32(BYTE* p, size_t at, DWORD v) { std::memcpy(p + at, &v, 4); }
 DWORD Address(const void* p) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(p)); }
 
 int Usage() {
-  std::fprintf(stderr, "usage: vldrdlg [--dialog ID] [--mark CONTROL,...] OUT.png\n");
+  std::fprintf(stderr, "usage: vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] OUT.png\n");
   return 2;
 }
 
@@ -39,11 +40,12 @@ int Usage() {
 
 int main(int argc, char** argv) {
   DWORD dialogId = 2529;
-  std::string marked, out;
+  std::string marked, out, queue;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--dialog" && i + 1 < argc) dialogId = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
     else if (a == "--mark" && i + 1 < argc) marked = argv[++i];
+    else if (a == "--queue" && i + 1 < argc) queue = argv[++i];
     else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
     else return Usage();
   }
@@ -60,11 +62,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  HANDLE printer = nullptr;
+  if (!queue.empty() && !OpenPrinterW(win::Utf8ToUtf16(queue).c_str(), &printer, nullptr)) {
+    std::fprintf(stderr, "vldrdlg: no print queue %s\n", queue.c_str());
+    return 1;
+  }
+
   // The interface caller: its context, its block and the record that holds its working DEVMODE.
   std::vector<BYTE> context(64, 0), block(ctx::ui::kDeviceInfo + 1305, 0), record(ctx::ui::kTraysInRecord + 6676, 0);
   Put32(context.data(), ctx::kBlockPointer, Address(block.data()));
   Put32(block.data(), ctx::ui::kChangeAllowed, 1);
-  Put32(block.data(), ctx::ui::kPrinterHandle, 0xFFFFFFFFu);
+  Put32(block.data(), ctx::ui::kPrinterHandle, printer ? Address(printer) : 0xFFFFFFFFu);
   Put32(block.data(), ctx::ui::kDevmodeRecord, Address(record.data()));
 
   HWND dialog = reinterpret_cast<HWND>(open(dialogId, entry, nullptr, reinterpret_cast<LPARAM>(context.data()), FALSE));
@@ -78,6 +86,7 @@ int main(int argc, char** argv) {
   DestroyWindow(dialog);
   FreeLibrary(uimd);
   FreeLibrary(proc);
+  if (printer) ClosePrinter(printer);
   if (!written) {
     std::fprintf(stderr, "vldrdlg: could not write %s\n", out.c_str());
     return 1;

@@ -37,7 +37,7 @@ class Tokenizer {
         out.push_back({Tok::Newline, {}, line_});
         ++line_;
         ++pos_;
-      } else if (c == ' ' || c == '\t' || c == '\r') {
+      } else if (std::isspace(c)) {  // blanks, the vertical tab and form feed among them
         ++pos_;
       } else if (c == '{' || c == '}' || c == '=' || c == ';') {
         out.push_back({c == '{' ? Tok::LBrace : c == '}' ? Tok::RBrace : c == '=' ? Tok::Equals : Tok::Semicolon, {}, line_});

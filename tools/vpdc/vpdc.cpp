@@ -9,8 +9,8 @@
 #include <plat/file_read.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <string>
 
 namespace {
 // Far above any model description; a description is a few hundred kilobytes.
@@ -49,16 +49,23 @@ int main(int argc, char** argv) {
     std::cerr << "vpdc: " << e.message << "\n";
     return 1;
   }
-  std::string temp = output + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    out.close();
-    if (!out) {
-      std::cerr << "vpdc: cannot write " << output << "\n";
-      std::remove(temp.c_str());
-      return 1;
-    }
+  // The image goes into a new file beside the output ("x": never one that exists already, so no
+  // file of the user's is overwritten), which then replaces the output in one rename.
+  std::string temp;
+  std::FILE* out = nullptr;
+  for (int n = 0; !out && n < 100; ++n) {
+    temp = output + ".tmp" + (n ? std::to_string(n) : std::string());
+    out = std::fopen(temp.c_str(), "wbx");
+  }
+  if (!out) {
+    std::cerr << "vpdc: cannot write " << output << " (no new file can be made beside it)\n";
+    return 1;
+  }
+  const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
+  if (std::fclose(out) != 0 || !written) {
+    std::cerr << "vpdc: cannot write " << output << "\n";
+    std::remove(temp.c_str());
+    return 1;
   }
   if (std::rename(temp.c_str(), output.c_str()) != 0) {
     std::cerr << "vpdc: cannot write " << output << "\n";

@@ -67,8 +67,8 @@ constexpr FieldLayout kPaperName[] = {{"number", 4, FieldKind::kU32}, {"name", 8
 constexpr FieldLayout kOutputTray[] = {{"number", 0, FieldKind::kU32}, {"name", 4, FieldKind::kText, 64}};
 constexpr FieldLayout kMediaPath[] = {{"kind", 0, FieldKind::kU32}, {"path", 4, FieldKind::kU32}};
 constexpr FieldLayout kFinisher[] = {{"name", 0, FieldKind::kText, 64}, {"mask", 136, FieldKind::kU32}};
-constexpr FieldLayout kRenewal[] = {{"name", 0, FieldKind::kText, 256}, {"stamp", 256, FieldKind::kText, 64},
-                                    {"category", 320, FieldKind::kU32}};
+constexpr FieldLayout kRenewal[] = {{"category", 0, FieldKind::kU32}, {"name", 4, FieldKind::kText, 256},
+                                    {"stamp", 260, FieldKind::kText, 64}};
 constexpr FieldLayout kNetwork[] = {{"mac", 4, FieldKind::kText, 13}, {"type", 20, FieldKind::kU32},
                                     {"mode", 24, FieldKind::kU32}, {"erp", 28, FieldKind::kU32}};
 constexpr FieldLayout kTessera[] = {{"version", 0, FieldKind::kU32}, {"enabled", 4, FieldKind::kU32},

@@ -24,9 +24,9 @@ constexpr DWORD kErrorMalformed = 11;
 constexpr DWORD kErrorTransport = 0xFFFFFFFFu;
 constexpr uint16_t kAgentPort = 161;
 
-// net-snmp once per process, as little of it as a numeric SNMPv1 manager needs: its transports,
-// and no configuration files, persistent state or MIB files (every identifier the driver asks is
-// numeric, which net-snmp's parser reads without a MIB tree).
+// net-snmp once per process, as little of it as a numeric SNMPv1 manager needs: no configuration
+// files, persistent state or MIB files (every identifier the driver asks is numeric, which
+// net-snmp's parser reads without a MIB tree); its transports start with the first session.
 void InitOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -34,7 +34,6 @@ void InitOnce() {
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
     snmp_disable_log();
-    netsnmp_tdomain_init();
   });
 }
 

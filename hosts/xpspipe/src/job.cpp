@@ -114,6 +114,13 @@ bool Job::ReadRelationships(const std::string& source, const PartRef& record, st
       *error = "relationship target '" + target + "' of '" + source + "' is not a part name";
       return false;
     }
+    if (IsPackageRecordName(*name)) {
+      *error = std::string(ticket ? "the print ticket" : resource ? "the required resource" : "the thumbnail") + " '" +
+               *name + "' of '" + source + "' is one of the package's own records (" +
+               (PartNameKey(*name) == PartNameKey(kContentTypesName) ? "its content types" : "a relationships part") +
+               "), not a part";
+      return false;
+    }
     PartRef part = MakeStoredPart(*name, error);
     if (!part) return false;
     if (ticket) {
@@ -187,7 +194,7 @@ bool Job::ReadOtherRelationships(std::string* error) {
       std::string key = PartNameKey(it->target);
       std::string why = "the package holds no part of that name";
       PartRef target;
-      if (key == PartNameKey(kContentTypesName) || key.find("/_rels/") != std::string::npos)
+      if (IsPackageRecordName(it->target))
         why = "the target is not a part";
       else if (input_.Find(it->target))
         target = MakeStoredPart(it->target, &why);
@@ -311,8 +318,14 @@ bool Job::ReadStructure(std::string* error) {
 
   std::vector<Reference> docRefs;
   if (!readSources(sequence_, "DocumentReference", &docRefs)) return false;
+  std::map<std::string, std::string> pageReferences;  // page key: the document that references it
+  std::set<std::string> documentReferences;
   for (auto& docRef : docRefs) {
     const std::string& docName = docRef.name;
+    if (!documentReferences.insert(PartNameKey(docName)).second) {
+      *error = "the document '" + docName + "' is referenced twice by '" + sequence_->name + "'";
+      return false;
+    }
     InputDocument doc;
     doc.document = MakeStoredPart(docName, error);
     if (!doc.document) return false;
@@ -326,6 +339,14 @@ bool Job::ReadStructure(std::string* error) {
     if (!readSources(doc.document, "PageContent", &pageRefs)) return false;
     for (auto& pageRef : pageRefs) {
       const std::string& pageName = pageRef.name;
+      // A page stands once in the package's documents: a second PageContent of it would print
+      // one page part as two pages.
+      auto [first, fresh] = pageReferences.emplace(PartNameKey(pageName), doc.document->name);
+      if (!fresh) {
+        *error = "the page '" + pageName + "' is referenced twice: by '" + first->second + "' and again by '" +
+                 doc.document->name + "'";
+        return false;
+      }
       PartRef page = MakeStoredPart(pageName, error);
       if (!page) return false;
       if (page->kind != PartKind::Page) {

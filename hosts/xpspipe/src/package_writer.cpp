@@ -28,6 +28,8 @@ constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // libzip writes the entry, obfuscating a marked font's head on the way.
 struct PartSource {
   Job* job;
+  std::string name;
+  std::string* failure;  // the output's account of the first part that could not be read
   Content content;
   std::optional<FontKey> key;
   std::unique_ptr<ContentReader> reader;
@@ -45,6 +47,7 @@ zip_int64_t PartSourceCallback(void* state, void* data, zip_uint64_t length, zip
     case ZIP_SOURCE_READ: {
       int64_t n = s->reader->Read(data, length);
       if (n < 0) {
+        if (s->failure->empty()) *s->failure = "part '" + s->name + "' of the input: " + s->reader->Failure();
         zip_error_set(&s->error, ZIP_ER_READ, EIO);
         return -1;
       }
@@ -145,6 +148,8 @@ class ZipOutput {
   bool AddPart(PartRecord& r, const std::optional<FontKey>& key) {
     auto state = std::make_unique<PartSource>();
     state->job = &job_;
+    state->name = r.name;
+    state->failure = &readFailure_;
     state->content = r.ContentSnapshot();
     state->key = key;
     zip_error_init(&state->error);
@@ -160,7 +165,8 @@ class ZipOutput {
   }
   bool Close() {
     if (zip_close(archive_) != 0) {
-      job_.AddError(std::string("cannot write the output package: ") + zip_strerror(archive_));
+      job_.AddError("cannot write the output package: " +
+                    (readFailure_.empty() ? std::string(zip_strerror(archive_)) : readFailure_));
       return false;
     }
     archive_ = nullptr;
@@ -185,6 +191,7 @@ class ZipOutput {
   }
   Job& job_;
   zip_t* archive_ = nullptr;
+  std::string readFailure_;
 };
 
 }  // namespace

@@ -34,6 +34,11 @@ std::string PartNameKey(std::string_view name) {
   return key;
 }
 
+bool IsPackageRecordName(std::string_view name) {
+  std::string key = PartNameKey(name);
+  return key == "/[content_types].xml" || key.rfind("/_rels/", 0) == 0 || key.find("/_rels/") != std::string::npos;
+}
+
 bool IsValidPartName(std::string_view name) {
   if (name.size() < 2 || name[0] != '/' || name.back() == '/') return false;
   size_t start = 1;

@@ -27,6 +27,10 @@ bool IsValidPartName(std::string_view name);
 // The relationships part of a part ("/a/b.x" -> "/a/_rels/b.x.rels"; "/" -> "/_rels/.rels").
 std::string RelationshipsPartName(std::string_view part);
 
+// True for a name under which the package keeps its own records, which no relationship may
+// target: the content types ("/[Content_Types].xml") and every relationships part ("/_rels/").
+bool IsPackageRecordName(std::string_view name);
+
 // The extension of a part name (after the last "." of the last segment), or "".
 std::string_view PartExtension(std::string_view name);
 

@@ -25,6 +25,11 @@ ContentReader::ContentReader(Job& job, Content content) : job_(job), content_(st
 
 ContentReader::~ContentReader() = default;
 
+std::string ContentReader::Failure() const {
+  if (zip_) return zip_->reader.Failure();
+  return "the spool file cannot be read";
+}
+
 int64_t ContentReader::Read(void* buffer, uint64_t count) {
   if (zip_) return zip_->reader.Read(buffer, count);
   if (!content_.isWritten) return 0;

@@ -48,6 +48,8 @@ class ContentReader {
   ~ContentReader();
   // Up to count bytes; 0 at the end; -1 on a read error.
   int64_t Read(void* buffer, uint64_t count);
+  // Why the last Read gave -1 (see ZipInput::Reader::Failure).
+  std::string Failure() const;
   uint64_t Size() const { return content_.Size(); }
 
  private:

@@ -6,7 +6,9 @@
 #include "package_writer.h"
 #include "pipeline_objects.h"
 
+#include <plat/file_read.h>
 #include <plat/identity.h>
+#include <plat/parse_failure.h>
 #include <plat/settings.h>
 #include <win/com.h>
 #include <win/comptr.h>
@@ -74,9 +76,21 @@ struct Stage {
   win::ComPtr<IPrintPipelineFilter> filter;
   std::unique_ptr<ManagerControl> control;
   std::unique_ptr<Communicator> communicator;
+  std::unique_ptr<TakenPartRecorder> taken;
   std::thread thread;
   HRESULT result = S_OK;
+  std::string parseFailure;  // the XML readers' account, when the filter failed after one
 };
+
+// "filter 'F' failed with 0x80004005 on part '/P' (the last part it took); the XML reader
+// said: line 1, column 9: ..."
+std::string FilterFailure(const std::string& path, const Stage& s) {
+  std::string text = "filter '" + path + "' failed with " + HexResult(s.result);
+  std::string part = s.taken ? s.taken->LastTaken() : std::string();
+  if (!part.empty()) text += " on " + part + " (the last part it took)";
+  if (!s.parseFailure.empty()) text += "; the XML reader said: " + s.parseFailure;
+  return text;
+}
 
 }  // namespace
 
@@ -98,6 +112,10 @@ RunResult RunPipeline(const RunOptions& options) {
   std::string error;
   OutputFile output;
   if (!output.Check(options.output, &error)) {
+    result.errors.push_back(error);
+    return result;
+  }
+  if (!plat::CheckRegularFile(options.input, &error)) {
     result.errors.push_back(error);
     return result;
   }
@@ -197,7 +215,8 @@ RunResult RunPipeline(const RunOptions& options) {
                                             : static_cast<IXpsDocumentProvider*>(links[i - 1].get());
       IXpsDocumentConsumer* next = i + 1 == n ? static_cast<IXpsDocumentConsumer*>(&writer)
                                               : static_cast<IXpsDocumentConsumer*>(links[i].get());
-      s.communicator = std::make_unique<Communicator>(reader, next);
+      s.taken = std::make_unique<TakenPartRecorder>(reader);
+      s.communicator = std::make_unique<Communicator>(s.taken.get(), next);
       if (options.neighboursWithoutInterfaces) s.communicator->HideNeighbours();
       hr = s.filter->InitializeFilter(s.communicator.get(), &bag, s.control.get());
       if (FAILED(hr)) {
@@ -211,8 +230,10 @@ RunResult RunPipeline(const RunOptions& options) {
       for (size_t i = 0; i < n; ++i) {
         stages[i].thread = std::thread([&, i] {
           if (options.beforeStart) options.beforeStart(i);
+          plat::ClearParseFailure();
           HRESULT hr = stages[i].filter->StartOperation();
           stages[i].result = hr;
+          if (FAILED(hr)) stages[i].parseFailure = plat::ParseFailureText();
           // The filter takes no more parts, and the next one sees the end of what it sent.
           if (i > 0) links[i - 1]->TakerFinished();
           if (i + 1 < n) links[i]->CloseSender();
@@ -250,8 +271,7 @@ RunResult RunPipeline(const RunOptions& options) {
         outcome.filterFinished = report.filterFinished;
       }
       if (ok) {
-        if (FAILED(s.result))
-          result.errors.push_back("filter '" + options.filters[i].path + "' failed with " + HexResult(s.result));
+        if (FAILED(s.result)) result.errors.push_back(FilterFailure(options.filters[i].path, s));
         for (HRESULT hr : outcome.shutdownRequests)
           result.errors.push_back("filter '" + options.filters[i].path + "' asked to shut the job down (" + HexResult(hr) + ")");
       }

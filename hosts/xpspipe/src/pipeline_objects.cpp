@@ -4,7 +4,9 @@
 #include "com_object.h"
 #include "part_objects.h"
 
+#include <win/comptr.h>
 #include <win/error.h>
+#include <win/text.h>
 
 namespace xpspipe {
 
@@ -224,6 +226,37 @@ class BareUnknown final : public IUnknown {
 HRESULT Communicator::QueryInterface(REFIID iid, void** out) {
   return AnswerQuery(static_cast<IInterFilterCommunicator*>(this),
                      IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IInterFilterCommunicator), out);
+}
+
+HRESULT TakenPartRecorder::QueryInterface(REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IXpsDocumentProvider)) {
+    *out = static_cast<IXpsDocumentProvider*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT TakenPartRecorder::GetXpsPart(IUnknown** part) {
+  HRESULT hr = provider_->GetXpsPart(part);
+  if (FAILED(hr) || !part || !*part) return hr;
+  std::string name = "the XPS document";
+  win::ComPtr<IPartBase> base;
+  BSTR uri = nullptr;
+  if (SUCCEEDED((*part)->QueryInterface(IID_IPartBase, base.PutVoid())) && base && SUCCEEDED(base->GetUri(&uri)) && uri) {
+    name = "'" + win::Utf16ToUtf8(uri) + "'";
+    SysFreeString(uri);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_ = std::move(name);
+  return hr;
+}
+
+std::string TakenPartRecorder::LastTaken() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return last_;
 }
 
 HRESULT Communicator::RequestReader(void** reader) {

@@ -80,6 +80,26 @@ class FilterLink final : public IXpsDocumentConsumer, public IXpsDocumentProvide
   bool takerDone_ = false;
 };
 
+// A filter's view of its provider that remembers the name of the last part it took, so that a
+// filter's failure can be reported with the part it was working on.
+class TakenPartRecorder final : public IXpsDocumentProvider {
+ public:
+  explicit TakenPartRecorder(IXpsDocumentProvider* provider) : provider_(provider) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --refs_; }
+  HRESULT STDMETHODCALLTYPE GetXpsPart(IUnknown** part) override;
+  // The last part taken, as a message names it ("'/Documents/1/Pages/1.fpage'", "the XPS
+  // document"); empty before the first.
+  std::string LastTaken();
+
+ private:
+  IXpsDocumentProvider* provider_;
+  std::atomic<ULONG> refs_{1};
+  std::mutex mutex_;
+  std::string last_;
+};
+
 class PropertyBag final : public IPrintPipelinePropertyBag {
  public:
   PropertyBag() = default;

@@ -171,7 +171,8 @@ bool ZipInput::ReadAll(const ZipPart& part, uint64_t limit, std::vector<uint8_t>
   }
   uint8_t extra;
   if (got != part.size || reader.Read(&extra, 1) != 0) {
-    *error = "part '" + part.name + "' cannot be read (corrupt data)";
+    *error = "part '" + part.name + "' cannot be read: " +
+             (reader.Failure().empty() ? std::string("its data is corrupt") : reader.Failure());
     return false;
   }
   return true;
@@ -184,16 +185,25 @@ ZipInput::Reader::~Reader() {
   }
 }
 
+int64_t ZipInput::Reader::Fail(std::string why) {
+  failed_ = true;
+  failure_ = std::move(why);
+  return -1;
+}
+
 int64_t ZipInput::Reader::Read(void* buffer, uint64_t count) {
   if (failed_) return -1;
   std::lock_guard<std::mutex> lock(input_.mutex_);
+  // The item by its name in the archive, for a part kept in pieces.
+  auto item = [&]() -> std::string {
+    if (part_.items.size() < 2) return "its zip entry";
+    const char* name = zip_get_name(input_.archive_, part_.items[piece_], ZIP_FL_ENC_RAW);
+    return "its piece '" + std::string(name ? name : "?") + "'";
+  };
   while (piece_ < part_.items.size()) {
     if (!file_) {
       file_ = zip_fopen_index(input_.archive_, part_.items[piece_], 0);
-      if (!file_) {
-        failed_ = true;
-        return -1;
-      }
+      if (!file_) return Fail(item() + " cannot be opened: " + zip_strerror(input_.archive_));
       pieceRead_ = 0;
     }
     uint64_t declared = part_.itemSizes[piece_];
@@ -202,21 +212,20 @@ int64_t ZipInput::Reader::Read(void* buffer, uint64_t count) {
       // The declared end of the item: it must hold nothing more.
       char probe;
       zip_int64_t more = zip_fread(static_cast<zip_file_t*>(file_), &probe, 1);
+      std::string why = more < 0 ? zip_file_strerror(static_cast<zip_file_t*>(file_)) : "";
       zip_fclose(static_cast<zip_file_t*>(file_));
       file_ = nullptr;
-      if (more != 0) {
-        failed_ = true;
-        return -1;
-      }
+      if (more > 0) return Fail(item() + " holds more than the " + std::to_string(declared) + " bytes it declares");
+      if (more < 0) return Fail(item() + " is damaged: " + why);
       ++piece_;
       if (count == 0) return 0;
       continue;
     }
     zip_int64_t n = zip_fread(static_cast<zip_file_t*>(file_), buffer, want);
-    if (n <= 0) {
-      failed_ = true;
-      return -1;
-    }
+    if (n < 0) return Fail(item() + " is damaged: " + zip_file_strerror(static_cast<zip_file_t*>(file_)));
+    if (n == 0)
+      return Fail(item() + " ends after " + std::to_string(pieceRead_) + " of the " + std::to_string(declared) +
+                  " bytes it declares");
     pieceRead_ += static_cast<uint64_t>(n);
     return n;
   }

@@ -51,6 +51,9 @@ class ZipInput {
     ~Reader();
     // Up to `count` bytes; 0 at the end; -1 on a read error (corrupt data, a size mismatch).
     int64_t Read(void* buffer, uint64_t count);
+    // Why the last Read gave -1, in the package's terms ("the deflate data of its item
+    // 'x' is corrupt: ...", "it is longer than its zip entry says"); empty before a failure.
+    const std::string& Failure() const { return failure_; }
 
    private:
     ZipInput& input_;
@@ -59,6 +62,8 @@ class ZipInput {
     uint64_t pieceRead_ = 0;
     void* file_ = nullptr;  // zip_file_t*
     bool failed_ = false;
+    std::string failure_;
+    int64_t Fail(std::string why);
   };
 
  private:

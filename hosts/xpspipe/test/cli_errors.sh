@@ -35,6 +35,8 @@ expect 1 "failed with 0x80004005" --printer fail --filter "$filter" "$good" "$wo
 expect 1 "shut the job down" --printer shutdown --filter "$filter" "$good" "$work/out.xps"
 expect 1 "cannot read the ticket" --ticket "$work/none.xml" "$good" "$work/out.xps"
 expect 1 "is a folder" --ticket "$work" "$good" "$work/out.xps"
+expect 1 "is a folder" "$work" "$work/out.xps"
+expect 1 "not a regular file" /dev/null "$work/out.xps"
 expect 2 "usage" "$good"
 
 # What stands at the output's path survives a failed job; a folder is refused before it starts.

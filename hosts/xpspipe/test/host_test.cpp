@@ -17,6 +17,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 using win::ComPtr;
 
@@ -252,6 +254,16 @@ TEST(PackageReadingTest, BrokenPackagesAreRefused) {
   for (auto& i : unbound)
     if (i.first == "Documents/1/FixedDocument.fdoc") i.second.insert(i.second.find("/>"), " x:hint=\"1\"");
   rows.push_back({"a prefix nothing declares", unbound, "well-formed"});
+  auto twice = TwoPagePackage();
+  for (auto& i : twice)
+    if (i.first == "Documents/1/FixedDocument.fdoc") i.second.insert(i.second.find("</FixedDocument>"), "<PageContent Source=\"Pages/1.fpage\"/>");
+  rows.push_back({"a page referenced twice", twice, "the page '/Documents/1/Pages/1.fpage' is referenced twice"});
+  for (const char* record : {"/[Content_Types].xml", "/_rels/.rels", "/Documents/1/_rels/FixedDocument.fdoc.rels"}) {
+    auto targeted = TwoPagePackage();
+    for (auto& i : targeted)
+      if (i.first == "Documents/1/Pages/_rels/1.fpage.rels") i.second.replace(i.second.find("/Resources/A Image.PNG"), std::strlen("/Resources/A Image.PNG"), record);
+    rows.push_back({"a package record as a resource", targeted, "one of the package's own records"});
+  }
   for (const auto& r : rows) {
     Job job;
     std::string error;
@@ -394,6 +406,82 @@ TEST(PackageWriterTest, MisbehavingSendersFailTheJob) {
   }
 }
 
+// Changes the bytes of one item of a written package: the callback gets the whole file, the
+// offset of the item's local header and of its central directory entry.
+void PatchItem(const std::string& path, const std::string& item,
+               const std::function<void(std::string&, size_t, size_t)>& patch) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+  for (size_t at = bytes.find("PK\1\2"); at != std::string::npos; at = bytes.find("PK\1\2", at + 1)) {
+    if (bytes.compare(at + 46, u16(at + 28), item) != 0 || u16(at + 28) != item.size()) continue;
+    size_t local = u16(at + 42) | u16(at + 44) << 16;
+    patch(bytes, local, at);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return;
+  }
+  FAIL() << item << " is not in " << path;
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+uint32_t Get32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return v;
+}
+
+// A part whose stored data is damaged fails the job with the part's name and the cause.
+TEST(PackageReadingTest, DamagedDataNamesThePartAndTheCause) {
+  const std::string item = "Resources/A%20Image.PNG";
+  std::string image;
+  for (int i = 0; i < 20000; ++i) image += "row " + std::to_string(i * 7919 % 1000) + ";";
+  auto items = TwoPagePackage();
+  for (auto& i : items)
+    if (i.first == item) i.second = image;
+  // Offsets within a zip record: the CRC and the sizes stand at 14/18/22 of a local header and
+  // at 16/20/24 of a central directory entry.
+  auto both = [](size_t field, std::function<uint32_t(uint32_t)> change) {
+    return [=](std::string& b, size_t local, size_t central) {
+      Put32(b, local + 14 + field, change(Get32(b, local + 14 + field)));
+      Put32(b, central + 16 + field, change(Get32(b, central + 16 + field)));
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(std::string&, size_t, size_t)> patch;
+    const char* cause;
+  } cases[] = {
+      {"a CRC that does not match", both(0, [](uint32_t crc) { return crc ^ 1u; }), "CRC"},
+      {"a size larger than the data", both(8, [](uint32_t size) { return size + 100; }), "bytes it declares"},
+      {"a size smaller than the data", both(8, [](uint32_t size) { return size - 100; }), "bytes it declares"},
+      {"corrupt deflate data",
+       [](std::string& b, size_t local, size_t) {
+         size_t data = local + 30 + (static_cast<uint8_t>(b[local + 26]) | static_cast<uint8_t>(b[local + 27]) << 8) +
+                       (static_cast<uint8_t>(b[local + 28]) | static_cast<uint8_t>(b[local + 29]) << 8);
+         for (size_t i = 40; i < 80; ++i) b[data + i] = '\xFF';
+       },
+       "damaged"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.input = WritePackage("damaged.xps", items);
+    PatchItem(options.input, item, c.patch);
+    options.output = testing::ScratchFolder() + "/damaged-out.xps";
+    RunResult result = RunPipeline(options);
+    EXPECT_FALSE(result.ok) << c.what;
+    std::string errors;
+    for (const auto& e : result.errors) errors += e + "\n";
+    EXPECT_NE(errors.find("Resources/A"), std::string::npos) << c.what << ": " << errors;
+    EXPECT_NE(errors.find(c.cause), std::string::npos) << c.what << ": " << errors;
+    EXPECT_EQ(errors.find("Read error"), std::string::npos) << c.what << ": " << errors;
+  }
+}
+
 TEST_F(HostTest, InjectedFaults) {
   Open(TwoPagePackage());
   auto parts = TakeAll();
@@ -517,8 +605,8 @@ TEST(FontObfuscationTest, KeyComesFromTheGuidOfTheName) {
   EXPECT_EQ((*plain)[0], 0x15);   // the last byte of the text comes first
   EXPECT_EQ((*plain)[15], 0x5F);
   // The corpus's embedded font de-obfuscates to a TrueType header.
-  std::string corpus = "/work/shared/corpus/report-one-page.xps";
-  if (!std::ifstream(corpus)) GTEST_SKIP() << "corpus not present";
+  std::string corpus = std::string(VLDR_CORPUS_DIR) + "/report-one-page.xps";
+  if (!std::ifstream(corpus)) GTEST_SKIP() << corpus << " is absent: the shared corpus is not beside the source tree";
   std::string item = "Documents/1/Resources/Fonts/5FBAB3E1-72E2-47C0-BC15-7A8672D8FA15.odttf";
   std::string bytes = ReadItem(corpus, item);
   ASSERT_GE(bytes.size(), 32u);
@@ -563,6 +651,24 @@ TEST(FilterChainTest, ChainOfModules) {
       EXPECT_FALSE(std::ifstream(options.output));  // nothing written, nothing left behind
     }
   }
+  // A failing filter is reported with the part it last took and, when it failed on markup the
+  // XML reader refused, where and why.
+  auto broken = TwoPagePackage();
+  for (auto& i : broken)
+    if (i.first == "Documents/1/Pages/2.fpage") i.second = "<FixedPage>\n<Path></FixedPage>";
+  RunOptions parse;
+  parse.input = WritePackage("chain-broken.xps", broken);
+  parse.output = testing::ScratchFolder() + "/chain-broken-out.xps";
+  parse.printerName = u"parse";
+  parse.filters.assign(1, module);
+  RunResult refused = RunPipeline(parse);
+  ASSERT_FALSE(refused.ok);
+  ASSERT_FALSE(refused.errors.empty());
+  EXPECT_NE(refused.errors[0].find("failed with 0x80004005 on '/Documents/1/Pages/2.fpage' (the last part it took)"),
+            std::string::npos)
+      << refused.errors[0];
+  EXPECT_NE(refused.errors[0].find("the XML reader said: line 2, column"), std::string::npos) << refused.errors[0];
+
   RunOptions missing;
   missing.input = in;
   missing.output = testing::ScratchFolder() + "/x.xps";

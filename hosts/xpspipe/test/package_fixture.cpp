@@ -137,4 +137,15 @@ std::string ReadItem(const std::string& path, const std::string& item) {
   return out;
 }
 
+std::vector<std::string> ItemNames(const std::string& path) {
+  int error = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!z) return {};
+  std::vector<std::string> names;
+  for (zip_int64_t i = 0, n = zip_get_num_entries(z, 0); i < n; ++i)
+    if (const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0)) names.push_back(name);
+  zip_discard(z);
+  return names;
+}
+
 }  // namespace xpspipe::testing

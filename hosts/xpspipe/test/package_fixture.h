@@ -19,6 +19,8 @@ Items TwoPagePackageInPieces();
 std::string WritePackage(const std::string& name, const Items& items);
 // The bytes of one item of a zip archive ("" when missing).
 std::string ReadItem(const std::string& path, const std::string& item);
+// The item names of a zip archive, in archive order (none when it cannot be read).
+std::vector<std::string> ItemNames(const std::string& path);
 // A scratch folder for the test's files.
 std::string ScratchFolder();
 

@@ -3,10 +3,12 @@
 // misbehaviour: "shutdown" asks the pipeline to shut the job down at the first page, "fail"
 // returns a failure from StartOperation, "rewrite" replaces every page's markup with a copy of
 // itself written through GetWriteStream, "font" draws a line of text on every page in an
-// embedded font part it marks for obfuscation (the font file named by VLDR_TEST_FONT).
+// embedded font part it marks for obfuscation (the font file named by VLDR_TEST_FONT), "parse"
+// loads every page's markup into a DOM document and fails on a page that does not load.
 #include <win/com.h>
 #include <win/comptr.h>
 #include <win/module.h>
+#include <win/msxml.h>
 #include <win/print_pipeline.h>
 
 #include <atomic>
@@ -94,6 +96,7 @@ class TestFilter final : public IPrintPipelineFilter {
         } else {
           if (mode == u"rewrite") hr = Rewrite(page.Get());
           if (mode == u"font") hr = DrawInEmbeddedFont(page.Get(), consumer.Get());
+          if (mode == u"parse") hr = Load(page.Get());
           if (SUCCEEDED(hr)) hr = consumer->SendFixedPage(page.Get());
         }
       } else {
@@ -152,6 +155,29 @@ class TestFilter final : public IPrintPipelineFilter {
     hr = out->WriteBytes(markup.data(), static_cast<ULONG>(markup.size()), &written);
     out->Close();
     return hr;
+  }
+
+  static HRESULT Load(IFixedPage* page) {
+    win::ComPtr<IPrintReadStream> in;
+    HRESULT hr = page->GetStream(in.Put());
+    if (FAILED(hr)) return hr;
+    std::string markup;
+    char buffer[4096];
+    for (BOOL end = FALSE; !end;) {
+      ULONG read = 0;
+      if (FAILED(hr = in->ReadBytes(buffer, sizeof buffer, &read, &end))) return hr;
+      if (!read) break;
+      markup.append(buffer, read);
+    }
+    win::ComPtr<IXMLDOMDocument2> dom;
+    if (FAILED(hr = CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument2, dom.PutVoid())))
+      return hr;
+    std::u16string text(markup.begin(), markup.end());  // the test pages are ASCII
+    BSTR xml = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    hr = dom->loadXML(xml, &loaded);
+    SysFreeString(xml);
+    return FAILED(hr) || loaded != VARIANT_TRUE ? E_FAIL : S_OK;
   }
 
   static HRESULT Rewrite(IFixedPage* page) {

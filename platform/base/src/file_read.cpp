@@ -84,6 +84,23 @@ bool ReadRegularFile(const std::string& path, uint64_t limit, std::vector<uint8_
   return true;
 }
 
+bool CheckRegularFile(const std::string& path, std::string* error) {
+  struct stat64 st{};
+  if (::stat64(path.c_str(), &st) != 0) {
+    *error = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *error = Quoted(path) + " is a folder, not a file";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *error = Quoted(path) + " is not a regular file";
+    return false;
+  }
+  return true;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat64 sa{}, sb{};
   if (::stat64(a.c_str(), &sa) != 0 || ::stat64(b.c_str(), &sb) != 0) return false;

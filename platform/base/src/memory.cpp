@@ -1,5 +1,6 @@
 // Global, local and virtual memory. Every block is recorded in a table, so that a stale or forged
 // handle is refused with ERROR_INVALID_HANDLE, and tests can make allocations fail.
+#include <algorithm>
 #include <win/error.h>
 #include <win/memory.h>
 #include <plat/testing.h>
@@ -229,6 +230,13 @@ uint64_t LiveBlockBytes() {
   uint64_t total = 0;
   Blocks().ForEach([&](uintptr_t, const Block& block) { total += block.size; });
   return total;
+}
+
+uint64_t LargestLiveBlockBytes() {
+  std::lock_guard<std::mutex> g(g_lock);
+  uint64_t largest = 0;
+  Blocks().ForEach([&](uintptr_t, const Block& block) { largest = std::max<uint64_t>(largest, block.size); });
+  return largest;
 }
 
 bool CheckedMul(uint32_t a, uint32_t b, uint32_t* out) {

@@ -105,7 +105,7 @@ DWORD CopyList(const std::vector<std::string_view>& names, LPSTR buffer, DWORD s
 
 DWORD CopyValue(std::string_view value, LPSTR buffer, DWORD size) {
   const size_t n = std::min<size_t>(value.size(), size - 1);
-  std::memcpy(buffer, value.data(), n);
+  if (n) std::memcpy(buffer, value.data(), n);
   buffer[n] = '\0';
   return static_cast<DWORD>(n);
 }

@@ -103,14 +103,19 @@ bool TargetOf(DeviceContext& dc, RasterTarget* target) {
     target->bitmap = state.surface;
     target->origin = state.origin;
     target->clip = Intersect(state.clip, RECT{0, 0, state.surface->width, state.surface->height});
-    return true;
+  } else {
+    if (!dc.IsMemory()) return false;
+    std::lock_guard<std::recursive_mutex> g(dc.lock);
+    target->bitmap = LookupAs<BitmapObject>(dc.selected[static_cast<int>(Slot::Bitmap)], OBJ_BITMAP);
+    if (!target->bitmap) return false;
+    target->origin = {0, 0};
+    target->clip = {0, 0, target->bitmap->width, target->bitmap->height};
   }
-  if (!dc.IsMemory()) return false;
-  std::lock_guard<std::recursive_mutex> g(dc.lock);
-  target->bitmap = LookupAs<BitmapObject>(dc.selected[static_cast<int>(Slot::Bitmap)], OBJ_BITMAP);
-  if (!target->bitmap) return false;
-  target->origin = {0, 0};
-  target->clip = {0, 0, target->bitmap->width, target->bitmap->height};
+  if (state.hasUserClip) {
+    const RECT& u = state.userClip;
+    target->clip = Intersect(target->clip, RECT{u.left + target->origin.x, u.top + target->origin.y,
+                                                u.right + target->origin.x, u.bottom + target->origin.y});
+  }
   return true;
 }
 
@@ -150,6 +155,23 @@ int WINAPI SetBkMode(HDC handle, int mode) {
 int WINAPI GetBkMode(HDC handle) {
   auto dc = Dc(handle);
   return dc ? StateOf(*dc).backMode : 0;
+}
+
+int WINAPI IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
+  auto dc = Dc(handle);
+  if (!dc) return ERROR;
+  DrawingState& s = StateOf(*dc);
+  const RECT wanted{left, top, right, bottom};
+  s.userClip = s.hasUserClip ? Intersect(s.userClip, wanted) : Intersect(wanted, wanted);
+  s.hasUserClip = true;
+  return s.userClip.right > s.userClip.left && s.userClip.bottom > s.userClip.top ? SIMPLEREGION : NULLREGION;
+}
+
+int WINAPI SelectClipRgn(HDC handle, HRGN region) {
+  auto dc = Dc(handle);
+  if (!dc || region) return ERROR;  // only the removal of the clip is known
+  StateOf(*dc).hasUserClip = false;
+  return SIMPLEREGION;
 }
 
 BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy, DWORD rop) {

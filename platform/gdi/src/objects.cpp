@@ -317,8 +317,12 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* logFont) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  // A face name needs its terminator inside the field: 32 characters or more are refused.
+  if (win::StrLenBounded(logFont->lfFaceName, LF_FACESIZE) == LF_FACESIZE) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   LOGFONTW copy = *logFont;
-  copy.lfFaceName[LF_FACESIZE - 1] = 0;
   return static_cast<HFONT>(RegisterObject(std::make_shared<FontObject>(copy)));
 }
 

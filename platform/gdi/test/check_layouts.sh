@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Compiles the assertions printed by gdi_layout_dump with the mingw-w64 i686 compiler.
+# Compiles the assertions printed by a layout dump (gdi, uniscribe) with the mingw-w64 i686 compiler.
 set -euo pipefail
 dump=$1
 out=${2:-$(mktemp -d)}

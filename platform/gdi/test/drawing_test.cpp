@@ -60,6 +60,19 @@ TEST(Drawing, RasterOperationsCombineAndClip) {
   }
 }
 
+TEST(Drawing, ClipRectangleCutsEveryDrawingUntilItIsRemoved) {
+  Canvas canvas(4, 1, 0);
+  EXPECT_EQ(IntersectClipRect(canvas.dc, 1, 0, 3, 1), SIMPLEREGION);
+  EXPECT_EQ(IntersectClipRect(canvas.dc, 2, 0, 9, 1), SIMPLEREGION);  // narrows to column 2
+  RECT all{0, 0, 4, 1};
+  FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(canvas.Pixels(), (std::vector<uint32_t>{0, 0, 0xFFFFFF, 0}));
+  EXPECT_EQ(IntersectClipRect(canvas.dc, 0, 0, 1, 1), NULLREGION);
+  EXPECT_EQ(SelectClipRgn(canvas.dc, nullptr), SIMPLEREGION);
+  FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(canvas.Pixels(), (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+}
+
 TEST(Drawing, MonochromeSourceTakesTheDestinationColours) {
   const BYTE rows[] = {0x80, 0, 0, 0};  // 2 × 2: white, black / black, black
   HBITMAP mono = CreateBitmap(2, 2, 1, 1, rows);

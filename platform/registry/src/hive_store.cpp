@@ -36,11 +36,17 @@ const char kSchema[] =
     " type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, fold));"
     "INSERT INTO keys(id, parent, name, fold) VALUES(1, 0, x'', x'');";
 
-// Owns a prepared statement for one call.
+// One use of a statement the connection keeps prepared: reset and its bindings cleared when the
+// use ends, so that it holds no read lock and no borrowed data between calls.
 class Stmt {
  public:
   explicit Stmt(sqlite3_stmt* s) : s_(s) {}
-  ~Stmt() { sqlite3_finalize(s_); }
+  ~Stmt() {
+    if (s_) {
+      sqlite3_reset(s_);
+      sqlite3_clear_bindings(s_);
+    }
+  }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
   explicit operator bool() const { return s_ != nullptr; }
@@ -157,6 +163,10 @@ bool MakeFolders(const std::string& path) {
 int QueryOne(sqlite3* db, const char* sql, int64_t* number, std::string* text) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  struct Finalize {
+    sqlite3_stmt* s;
+    ~Finalize() { sqlite3_finalize(s); }
+  } finalize{raw};
   Stmt s(raw);
   if (rc != SQLITE_OK) return rc;
   rc = s.Step();
@@ -194,7 +204,14 @@ std::shared_ptr<HiveStore> HiveStore::Open(const std::string& path, LONG* rc) {
 
 HiveStore::~HiveStore() {
   // A connection inherited across fork belongs to the parent: it is left alone.
-  if (db_ && pid_ == static_cast<long>(::getpid())) sqlite3_close_v2(db_);
+  if (db_ && pid_ == static_cast<long>(::getpid())) Disconnect();
+}
+
+void HiveStore::Disconnect() {
+  for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  prepared_.clear();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
 LONG HiveStore::Fail(int sqliteRc, bool write) {
@@ -208,6 +225,7 @@ LONG HiveStore::Connect() {
   const long pid = static_cast<long>(::getpid());
   if (db_ && pid_ == pid) return ERROR_SUCCESS;
   db_ = nullptr;  // a connection of the parent process is never used or closed here
+  prepared_.clear();  // nor are its statements
   pid_ = pid;
   if (!MakeFolders(path_)) {
     SetFailureText("registry hive " + path_ + ": cannot create its folder: " + std::strerror(errno));
@@ -227,8 +245,7 @@ LONG HiveStore::Connect() {
   db_ = db;
   if (rc != SQLITE_OK) {
     LONG code = Fail(rc, false);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Disconnect();
     return code;
   }
   sqlite3_busy_timeout(db_, timeoutMs);
@@ -238,8 +255,7 @@ LONG HiveStore::Connect() {
     Pause();
   }
   if (code != ERROR_SUCCESS) {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Disconnect();
     return code;
   }
   struct stat st{};
@@ -335,29 +351,44 @@ LONG HiveStore::Run(bool write, const std::function<LONG(Txn&)>& work) {
   }
 }
 
+// A statement that takes no argument and yields no row (BEGIN, COMMIT...), kept prepared.
+int HiveStore::Exec(const char* sql) {
+  LONG ignored = ERROR_SUCCESS;
+  sqlite3_stmt* raw = Prepare(sql, &ignored);
+  if (!raw) return lastRc_ ? lastRc_ : SQLITE_ERROR;
+  Stmt s(raw);
+  int rc = s.Step();
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 LONG HiveStore::Attempt(bool write, const std::function<LONG(Txn&)>& work) {
-  int rc = sqlite3_exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+  int rc = Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
   if (rc != SQLITE_OK) return Fail(rc, write);
   writing_ = write;
   Txn txn(*this);
   LONG code = work(txn);
   if (code == ERROR_SUCCESS) {
-    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    rc = Exec("COMMIT");
     if (rc == SQLITE_OK) return ERROR_SUCCESS;
     code = Fail(rc, write);
   }
-  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
   return code;
 }
 
+// The connection's prepared statement for a text of this program (the text's address is its
+// key), prepared on first use and kept for the connection's life.
 sqlite3_stmt* HiveStore::Prepare(const char* sql, LONG* rc) {
+  auto it = prepared_.find(sql);
+  if (it != prepared_.end()) return it->second;
   sqlite3_stmt* s = nullptr;
-  int r = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+  int r = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (r != SQLITE_OK) {
     *rc = Fail(r, writing_);
     sqlite3_finalize(s);
     return nullptr;
   }
+  prepared_.emplace(sql, s);
   return s;
 }
 

@@ -11,6 +11,8 @@
 // take the write lock up front with BEGIN IMMEDIATE), so a write is all or nothing, a process
 // killed in the middle leaves the previous state, and writers in several processes queue up
 // instead of failing. Failures come back as Win32 codes; the thread's failure text says why.
+// The connection keeps its statements prepared for its life (each reset after its use), so a
+// call costs its steps, not their compilation.
 #pragma once
 
 #include <win/types.h>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -96,6 +99,8 @@ class HiveStore {
   bool Busy() const;
   void Pause();
   sqlite3_stmt* Prepare(const char* sql, LONG* rc);
+  int Exec(const char* sql);
+  void Disconnect();
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -104,6 +109,7 @@ class HiveStore {
   int lastRc_ = 0;
   uint64_t dev_ = 0, ino_ = 0;
   unsigned pauses_ = 0;
+  std::unordered_map<const char*, sqlite3_stmt*> prepared_;  // by the address of their text
   std::mutex lock_;
 };
 

@@ -327,16 +327,25 @@ LSTATUS WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSiz
 
 }  // extern "C"
 
-LONG plat::RegistryValues(HKEY key, std::vector<RegistryValue>* out) {
+LONG plat::RegistryValues(HKEY key, std::vector<RegistryValue>* out) { return RegistryValues(key, nullptr, out); }
+
+LONG plat::RegistryValues(HKEY key, LPCWSTR subKey, std::vector<RegistryValue>* out) {
   if (!out) return ERROR_INVALID_PARAMETER;
   out->clear();
-  OpenKey k;
-  LONG rc = Resolve(key, &k);
+  std::vector<std::u16string> parts;
+  LONG rc = plat::reg::SplitPath(subKey, &parts);
   if (rc != ERROR_SUCCESS) return rc;
-  if (k.usersRoot) return ERROR_SUCCESS;
-  return WithKey(KEY_QUERY_VALUE, false, k, [&](Txn& t) -> LONG {
-    LONG r = ERROR_SUCCESS;
-    for (plat::reg::Value& v : t.Values(k.id, &r))
+  OpenKey base;
+  if ((rc = Anchor(key, &parts, false, &base)) != ERROR_SUCCESS) return rc;
+  if (base.usersRoot) return ERROR_SUCCESS;
+  // The handle's own values need its query right; a sub-key is opened for reading, as
+  // RegOpenKeyExW opens it.
+  if (parts.empty() && (base.access & KEY_QUERY_VALUE) != KEY_QUERY_VALUE) return ERROR_ACCESS_DENIED;
+  return base.hive->Run(false, [&](Txn& t) -> LONG {
+    KeyId id = 0;
+    LONG r = Walk(t, base.id, parts, false, 0, &id, nullptr);
+    if (r != ERROR_SUCCESS) return r;
+    for (plat::reg::Value& v : t.Values(id, &r))
       out->push_back(RegistryValue{std::move(v.name), v.type, std::move(v.data)});
     if (r) out->clear();
     return r;

@@ -298,6 +298,19 @@ TEST_F(Registry, EnumerationOrderAndShortBuffers) {
     std::memcpy(&data, all[i].data.data(), 4);
     EXPECT_EQ(data, values[i].value);
   }
+  // The same through a path below another key (one transaction), and the answers of a path
+  // that names no key or is not a path.
+  std::vector<plat::RegistryValue> below;
+  ASSERT_EQ(plat::RegistryValues(HKEY_LOCAL_MACHINE, u"software\\ENUM", &below), ERROR_SUCCESS);
+  ASSERT_EQ(below.size(), 2u);
+  EXPECT_EQ(below[0].name, u"Zeta");
+  EXPECT_EQ(plat::RegistryValues(HKEY_LOCAL_MACHINE, u"Software\\Enum\\delta", &below), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(below.empty());
+  EXPECT_EQ(plat::RegistryValues(HKEY_LOCAL_MACHINE, u"\\Software", &below), ERROR_BAD_PATHNAME);
+  HKEY writeOnly = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Enum", 0, KEY_SET_VALUE, &writeOnly), ERROR_SUCCESS);
+  EXPECT_EQ(plat::RegistryValues(writeOnly, &below), ERROR_ACCESS_DENIED);
+  RegCloseKey(writeOnly);
 
   DWORD subKeys = 0, maxSub = 0, count = 0, maxName = 0, maxData = 0;
   ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &count, &maxName,

@@ -17,6 +17,7 @@
 
 #include <plat/com.h>
 #include <plat/parse_failure.h>
+#include <plat/settings.h>
 #include <win/msxml_sax.h>
 #include <win/text.h>
 
@@ -25,6 +26,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,6 +43,14 @@ constexpr size_t kChunk = 65536;
 constexpr size_t kMaxDepth = 4096;
 constexpr size_t kMaxAttributes = 1024;
 const std::u16string kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
+
+// The failure that tests ask putContentHandler to answer for every handler (setting
+// SAX_CONTENT_HANDLER, an HRESULT such as 0x80004005); S_OK when unset or not a failure.
+HRESULT ForcedHandlerFailure() {
+  auto setting = plat::Setting("SAX_CONTENT_HANDLER");
+  if (!setting || setting->empty()) return S_OK;
+  return static_cast<HRESULT>(std::strtoul(setting->c_str(), nullptr, 0));
+}
 
 std::u16string Wide(const xmlChar* text) {
   return text ? win::Utf8ToUtf16(reinterpret_cast<const char*>(text)) : std::u16string();
@@ -347,6 +357,7 @@ class Reader final : public ISAXXMLReader {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE putContentHandler(ISAXContentHandler* handler) override {
+    if (HRESULT forced = ForcedHandlerFailure(); handler && FAILED(forced)) return forced;
     if (handler) handler->AddRef();
     if (handler_) handler_->Release();
     handler_ = handler;

@@ -80,21 +80,7 @@ bool IsSidText(std::u16string_view text) {
   return parts >= 1 && parts - 1 <= SID_MAX_SUB_AUTHORITIES;
 }
 
-}  // namespace plat
-
-extern "C" {
-
-BOOL WINAPI IsValidSid(PSID sid) {
-  auto* s = static_cast<const SID*>(sid);
-  return s && s->Revision == SID_REVISION && s->SubAuthorityCount <= SID_MAX_SUB_AUTHORITIES;
-}
-
-DWORD WINAPI GetLengthSid(PSID sid) {
-  if (!IsValidSid(sid)) return 0;
-  return SidSize(static_cast<const SID*>(sid)->SubAuthorityCount);
-}
-
-BOOL WINAPI ConvertSidToStringSidW(PSID sid, LPWSTR* text) {
+BOOL SidToStringSid(PSID sid, LPWSTR* text) {
   if (!text) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -114,5 +100,21 @@ BOOL WINAPI ConvertSidToStringSidW(PSID sid, LPWSTR* text) {
   *text = out;
   return TRUE;
 }
+
+}  // namespace plat
+
+extern "C" {
+
+BOOL WINAPI IsValidSid(PSID sid) {
+  auto* s = static_cast<const SID*>(sid);
+  return s && s->Revision == SID_REVISION && s->SubAuthorityCount <= SID_MAX_SUB_AUTHORITIES;
+}
+
+DWORD WINAPI GetLengthSid(PSID sid) {
+  if (!IsValidSid(sid)) return 0;
+  return SidSize(static_cast<const SID*>(sid)->SubAuthorityCount);
+}
+
+BOOL WINAPI ConvertSidToStringSidW(PSID sid, LPWSTR* text) { return plat::SidToStringSid(sid, text); }
 
 }  // extern "C"

@@ -3,6 +3,8 @@
 #include <win/error.h>
 #include <win/registry.h>
 #include <win/setupapi.h>
+
+#include <cstddef>
 #include <plat/registry_testing.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,10 @@
 #include <string>
 
 namespace {
+
+#define VLDR_ABI(expr, value) static_assert((expr) == (value), #expr);
+#include "win_abi.inc"
+#undef VLDR_ABI
 
 void Seed(const std::u16string& path, const char16_t* name, const std::u16string& value) {
   HKEY k = nullptr;

@@ -88,13 +88,11 @@ bool DecodeForm(const BYTE* data, size_t size, Form* f) {
 
 DWORD ListForms(std::vector<Form>* forms) {
   *forms = BuiltinForms();
-  RegKey key;
-  LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kFormsKey, 0, KEY_READ, key.Out());
-  if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-  if (rc != ERROR_SUCCESS) return rc;
   // The whole list in one read: a value per form, in the order the forms were added.
   std::vector<plat::RegistryValue> values;
-  if (rc = plat::RegistryValues(key.get(), &values); rc != ERROR_SUCCESS) return rc;
+  LONG rc = plat::RegistryValues(HKEY_LOCAL_MACHINE, kFormsKey, &values);
+  if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+  if (rc != ERROR_SUCCESS) return rc;
   for (const plat::RegistryValue& v : values) {
     // Not a form record: a name or record too long for a form, another type, an empty name.
     Form f;

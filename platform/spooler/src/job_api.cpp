@@ -5,6 +5,7 @@
 // JOB_STATUS_SPOOLING until the document ends), so other processes see it being spooled and may
 // delete it, after which the handle's writes fail with ERROR_PRINT_CANCELLED.
 #include "caller_text.h"
+#include "document_faults.h"
 #include "info_packer.h"
 #include "job_store.h"
 #include "printer_handle.h"
@@ -110,6 +111,7 @@ DWORD WINAPI StartDocPrinterW(HANDLE printer, DWORD level, LPBYTE docInfo) {
   if (level != 1) return Fail(ERROR_INVALID_LEVEL);
   if (!docInfo) return Fail(ERROR_INVALID_PARAMETER);
   if (!MayUse(*h)) return Fail(ERROR_ACCESS_DENIED);
+  if (DWORD fault = TakeDocumentFault(plat::testing::DocumentCall::kStartDoc)) return Fail(fault);
   DOC_INFO_1W info;
   std::memcpy(&info, docInfo, sizeof info);
   Job job;
@@ -152,6 +154,7 @@ BOOL WINAPI WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD writte
   if (written) *written = 0;
   return WithDocument(printer, [&](PrinterHandle& h) {
     if (!written || (!data && size > 0)) return Fail(ERROR_INVALID_PARAMETER);
+    if (DWORD fault = TakeDocumentFault(plat::testing::DocumentCall::kWrite)) return Fail(fault);
     DWORD fileSize = 0;
     DWORD rc = AppendToFile(h.docFile, static_cast<const BYTE*>(data), size, &fileSize);
     if (rc == ERROR_SUCCESS) rc = SetJobNumber(h.name, h.docJob, kJobSize, fileSize);

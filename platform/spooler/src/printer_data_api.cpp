@@ -41,18 +41,14 @@ DWORD WINAPI GetPrinterDataW(HANDLE printer, LPCWSTR valueName, LPDWORD type, LP
   RegKey key;
   DWORD rc = OpenDataKey(h->name, false, KEY_QUERY_VALUE, &key);
   if (rc != ERROR_SUCCESS) return rc;
-  DWORD stored = 0, storedType = 0;
-  if ((rc = RegQueryValueExW(key.get(), valueName, nullptr, &storedType, nullptr, &stored)) != ERROR_SUCCESS)
-    return rc;
+  // One read: into the caller's buffer when it has one, else a size query.
+  DWORD stored = data ? size : 0, storedType = 0;
+  rc = RegQueryValueExW(key.get(), valueName, nullptr, &storedType, data, &stored);
+  if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) return rc;
   *needed = stored;
   if (type) *type = storedType;
-  if (size < stored || (!data && stored)) return ERROR_MORE_DATA;
-  if (stored == 0) return ERROR_SUCCESS;  // an empty value fits any buffer, even none
-  DWORD got = size;
-  rc = RegQueryValueExW(key.get(), valueName, nullptr, &storedType, data, &got);
-  if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) *needed = got;  // it may have changed meanwhile
-  if (type) *type = storedType;
-  return rc;
+  if (rc == ERROR_MORE_DATA || (!data && stored)) return ERROR_MORE_DATA;
+  return ERROR_SUCCESS;  // an empty value fits any buffer, even none
 }
 
 DWORD WINAPI SetPrinterDataW(HANDLE printer, LPCWSTR valueName, DWORD type, const BYTE* data, DWORD size) {

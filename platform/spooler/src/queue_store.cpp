@@ -29,32 +29,33 @@ std::u16string QueuePath(const std::u16string& keyName) {
 }
 
 // An optional text: missing reads as empty.
-LONG ReadOptional(HKEY key, const char16_t* name, size_t max, std::u16string* out) {
-  LONG rc = ReadText(key, name, max, out);
+LONG ReadOptional(const KeyValues& values, const char16_t* name, size_t max, std::u16string* out) {
+  LONG rc = values.Text(name, max, out);
   return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
 }
 
+// A queue is read from its key's values as they stand at one moment (one transaction).
 DWORD ReadQueueKey(const std::u16string& keyName, Queue* q) {
-  RegKey key;
-  LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, QueuePath(keyName).c_str(), 0, KEY_READ, key.Out());
-  if (rc == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;
+  KeyValues values;
+  LONG rc = values.Read(HKEY_LOCAL_MACHINE, QueuePath(keyName).c_str());
+  if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_KEY_DELETED) return ERROR_INVALID_PRINTER_NAME;
   if (rc != ERROR_SUCCESS) return rc;
-  rc = ReadText(key.get(), kName, kMaxPrinterName, &q->name);
+  rc = values.Text(kName, kMaxPrinterName, &q->name);
   if (rc == ERROR_FILE_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;  // not complete yet
   if (rc != ERROR_SUCCESS) return rc;
   // A name that does not belong to its key is not a queue of this key.
   if (!IsValidPrinterName(q->name) || !win::StrEqualNoCase(KeyNameOf(q->name).c_str(), keyName.c_str()))
     return ERROR_INVALID_PRINTER_NAME;
-  if ((rc = ReadText(key.get(), kDriver, kMaxDriverName, &q->driver)) != ERROR_SUCCESS ||
-      (rc = ReadText(key.get(), kPort, kMaxText, &q->port)) != ERROR_SUCCESS ||
-      (rc = ReadOptional(key.get(), kComment, kMaxText, &q->comment)) != ERROR_SUCCESS ||
-      (rc = ReadOptional(key.get(), kLocation, kMaxText, &q->location)) != ERROR_SUCCESS ||
-      (rc = ReadOptional(key.get(), kShare, kMaxText, &q->share)) != ERROR_SUCCESS)
+  if ((rc = values.Text(kDriver, kMaxDriverName, &q->driver)) != ERROR_SUCCESS ||
+      (rc = values.Text(kPort, kMaxText, &q->port)) != ERROR_SUCCESS ||
+      (rc = ReadOptional(values, kComment, kMaxText, &q->comment)) != ERROR_SUCCESS ||
+      (rc = ReadOptional(values, kLocation, kMaxText, &q->location)) != ERROR_SUCCESS ||
+      (rc = ReadOptional(values, kShare, kMaxText, &q->share)) != ERROR_SUCCESS)
     return rc == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : rc;
   q->attributes = 0;
   q->status = 0;
   for (auto [name, field] : {std::pair{kAttributes, &q->attributes}, std::pair{kStatus, &q->status}}) {
-    rc = ReadDword(key.get(), name, field);
+    rc = values.Dword(name, field);
     if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return rc;
   }
   return ERROR_SUCCESS;

@@ -19,14 +19,18 @@ void Notify(const Window& w, WORD code) {
 
 COLORREF TextColour(const Window& w) { return GetSysColor((w.style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT); }
 
+}  // namespace
+
 // Sends WM_DRAWITEM for an owner-drawn control to its parent.
-void DrawOwned(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULONG_PTR data, RECT item) {
+void DrawOwnedItem(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULONG_PTR data, RECT item,
+                   bool controlFocus) {
   DRAWITEMSTRUCT dis{};
   dis.CtlType = type;
   dis.CtlID = static_cast<UINT>(w.id);
   dis.itemID = itemId;
   dis.itemAction = ODA_DRAWENTIRE;
-  dis.itemState = state | ((w.style & WS_DISABLED) ? ODS_DISABLED : 0) | (GetFocus() == w.handle ? ODS_FOCUS : 0);
+  dis.itemState = state | ((w.style & WS_DISABLED) ? ODS_DISABLED : 0) |
+                  (controlFocus && GetFocus() == w.handle ? ODS_FOCUS : 0);
   dis.hwndItem = w.handle;
   dis.hDC = dc;
   dis.rcItem = item;
@@ -37,13 +41,15 @@ void DrawOwned(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULON
   if (old) SelectObject(dc, old);
 }
 
+namespace {
+
 void PaintButton(Window& w, HDC dc) {
   RECT r;
   GetClientRect(w.handle, &r);
   const DWORD kind = Kind(w, BS_TYPEMASK);
   const COLORREF ink = TextColour(w);
   if (kind == BS_OWNERDRAW) {
-    DrawOwned(w, dc, ODT_BUTTON, 0, 0, 0, r);
+    DrawOwnedItem(w, dc, ODT_BUTTON, 0, 0, 0, r);
   } else if (kind == BS_GROUPBOX) {
     RECT frame{r.left, r.top + 6, r.right, r.bottom};
     FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
@@ -96,7 +102,7 @@ void PaintCombo(Window& w, HDC dc) {
   const bool focused = GetFocus() == w.handle;
   if (w.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
     const UINT state = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED : 0);
-    DrawOwned(w, dc, ODT_COMBOBOX, selected ? static_cast<UINT>(w.selection) : static_cast<UINT>(-1), state,
+    DrawOwnedItem(w, dc, ODT_COMBOBOX, selected ? static_cast<UINT>(w.selection) : static_cast<UINT>(-1), state,
               selected ? w.items[static_cast<size_t>(w.selection)].data : 0, field);
     return;
   }
@@ -183,7 +189,7 @@ LRESULT WINAPI StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       RECT r;
       GetClientRect(window, &r);
       switch (Kind(*w, SS_TYPEMASK)) {
-        case SS_OWNERDRAW: DrawOwned(*w, dc, ODT_STATIC, 0, 0, 0, r); break;
+        case SS_OWNERDRAW: DrawOwnedItem(*w, dc, ODT_STATIC, 0, 0, 0, r); break;
         case SS_ICON:
           if (w->icon) DrawIconEx(dc, 0, 0, w->icon, 0, 0, 0, nullptr, DI_NORMAL);
           break;

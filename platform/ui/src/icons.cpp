@@ -58,27 +58,44 @@ HICON MakeWarningIcon() {
   return AddIcon(icon);
 }
 
+// A copy of an icon's record; false (ERROR_INVALID_HANDLE) for a handle that is no icon.
+bool FindIcon(HICON handle, Icon* icon) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = g_icons.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == g_icons.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  *icon = it->second;
+  return true;
+}
+
 HICON SharedWarningIcon() {
   static HICON icon = MakeWarningIcon();
   return icon;
 }
 
-// A copy of `source` scaled to width × height (nearest pixel) in a new memory context.
+// A copy of `source` scaled to width × height (nearest pixel); null when either fails.
+HBITMAP ScaledBitmap(HBITMAP source, int width, int height) {
+  int sw = 0, sh = 0;
+  std::vector<uint32_t> px = plat::gdi::testing::PixelsOf(source, &sw, &sh);
+  if (px.empty() || width <= 0 || height <= 0) return nullptr;
+  std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      out[static_cast<size_t>(y * width + x)] = px[static_cast<size_t>((y * sh / height) * sw + x * sw / width)];
+  return CreateBitmap(width, height, 1, 32, out.data());
+}
+
+// A scaled copy of `source` selected into a new memory context.
 struct Scaled {
   HDC dc = nullptr;
   HBITMAP bitmap = nullptr;
   HGDIOBJ old = nullptr;
-  Scaled(HBITMAP source, int width, int height) {
-    int sw = 0, sh = 0;
-    std::vector<uint32_t> px = plat::gdi::testing::PixelsOf(source, &sw, &sh);
-    if (px.empty() || width <= 0 || height <= 0) return;
-    std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        out[static_cast<size_t>(y * width + x)] = px[static_cast<size_t>((y * sh / height) * sw + x * sw / width)];
-    bitmap = CreateBitmap(width, height, 1, 32, out.data());
+  Scaled(HBITMAP source, int width, int height) : bitmap(ScaledBitmap(source, width, height)) {
+    if (!bitmap) return;
     dc = CreateCompatibleDC(nullptr);
-    if (bitmap && dc) old = SelectObject(dc, bitmap);
+    if (dc) old = SelectObject(dc, bitmap);
   }
   ~Scaled() {
     if (dc && old) SelectObject(dc, old);
@@ -148,16 +165,11 @@ HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
 
 BOOL WINAPI DestroyIcon(HICON handle) {
   Icon icon;
+  if (!FindIcon(handle, &icon)) return FALSE;
+  if (icon.shared) return TRUE;
   {
     std::lock_guard<std::mutex> g(g_lock);
-    auto it = g_icons.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == g_icons.end()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return FALSE;
-    }
-    if (it->second.shared) return TRUE;
-    icon = it->second;
-    g_icons.erase(it);
+    g_icons.erase(reinterpret_cast<uintptr_t>(handle));
   }
   DeleteObject(icon.colour);
   DeleteObject(icon.mask);
@@ -166,15 +178,7 @@ BOOL WINAPI DestroyIcon(HICON handle) {
 
 BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT, HBRUSH, UINT flags) {
   Icon icon;
-  {
-    std::lock_guard<std::mutex> g(g_lock);
-    auto it = g_icons.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == g_icons.end()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return FALSE;
-    }
-    icon = it->second;
-  }
+  if (!FindIcon(handle, &icon)) return FALSE;
   if (width <= 0) width = icon.width;
   if (height <= 0) height = icon.height;
   Scaled mask(icon.mask, width, height), colour(icon.colour, width, height);
@@ -186,6 +190,20 @@ BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height
   SetBkColor(dc, back);
   return TRUE;
 }
+
+namespace plat::ui {
+HICON CopyIconScaled(HICON handle, int width, int height) {
+  Icon icon;
+  if (!FindIcon(handle, &icon)) return nullptr;
+  Icon copy{ScaledBitmap(icon.colour, width, height), ScaledBitmap(icon.mask, width, height), width, height, false};
+  if (!copy.colour || !copy.mask) {
+    if (copy.colour) DeleteObject(copy.colour);
+    if (copy.mask) DeleteObject(copy.mask);
+    return nullptr;
+  }
+  return AddIcon(copy);
+}
+}  // namespace plat::ui
 
 namespace plat::ui::testing {
 unsigned LiveIcons() {

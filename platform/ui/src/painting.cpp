@@ -135,7 +135,20 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) 
   if (format & DT_CENTER) x = (rect->left + rect->right - extent.cx) / 2;
   else if (format & DT_RIGHT) x = rect->right - extent.cx;
   if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = (rect->top + rect->bottom - extent.cy) / 2;
+  // The text is cut at the rectangle unless DT_NOCLIP says otherwise; the context's own clip is
+  // put back afterwards.
+  std::shared_ptr<plat::gdi::DeviceContext> context = plat::gdi::LookupDc(dc);
+  plat::gdi::DrawingState saved;
+  if (context && !(format & DT_NOCLIP)) {
+    saved = plat::gdi::StateOf(*context);
+    IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+  }
   TextOutW(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+  if (context && !(format & DT_NOCLIP)) {
+    plat::gdi::DrawingState& now = plat::gdi::StateOf(*context);
+    now.hasUserClip = saved.hasUserClip;
+    now.userClip = saved.userClip;
+  }
   return extent.cy;
 }
 

@@ -50,6 +50,8 @@ struct Window {
 
   // A top-level window's surface (pictures).
   HBITMAP surface = nullptr;
+  // State of the common controls (list view, header), owned by their class procedures.
+  std::shared_ptr<void> controlData;
 };
 
 std::shared_ptr<Window> Find(HWND window);
@@ -67,6 +69,14 @@ int FrameWidth(const Window& w);
 LRESULT WINAPI ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A private copy of an icon at another size (DestroyIcon frees it).
+HICON CopyIconScaled(HICON icon, int width, int height);
+// Sends WM_DRAWITEM for an owner-drawn control to its parent, with the control's font selected.
+void DrawOwnedItem(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULONG_PTR data, RECT item,
+                   bool controlFocus = true);
 
 // Records a message sent to a dialog window.
 void LogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -31,6 +31,8 @@ const StandardClass kClasses[] = {
     {u"BUTTON", &ButtonProc},
     {u"STATIC", &StaticProc},
     {u"COMBOBOX", &ComboProc},
+    {u"SYSLISTVIEW32", &ListViewProc},
+    {u"SYSHEADER32", &HeaderProc},
 };
 
 }  // namespace
@@ -137,7 +139,6 @@ BOOL WINAPI DestroyWindow(HWND window) {
   if (auto parent = Find(w->parent)) std::erase(parent->children, window);
   if (g_focus == window) g_focus = nullptr;
   if (w->surface) DeleteObject(w->surface);
-  if (w->icon && w->className == u"STATIC") w->icon = nullptr;  // the static never owns its icon
   std::lock_guard<std::mutex> g(g_lock);
   Table().erase(reinterpret_cast<uintptr_t>(window));
   return TRUE;

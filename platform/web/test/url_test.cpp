@@ -1,5 +1,7 @@
 // The URL cracker: components, percent decoding, default ports and the buffer rules.
 #include <plat/url.h>
+
+#include <cstddef>
 #include <win/error.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,10 @@
 #include <string>
 
 namespace {
+
+#define VLDR_ABI(expr, value) static_assert((expr) == (value), #expr);
+#include "win_abi.inc"
+#undef VLDR_ABI
 
 struct Cracked {
   BOOL ok;

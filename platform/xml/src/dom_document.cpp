@@ -9,6 +9,7 @@
 #include <win/comptr.h>
 
 #include <plat/com.h>
+#include <plat/parse_failure.h>
 
 #include <algorithm>
 #include <cstring>
@@ -312,9 +313,15 @@ class Document final : public Counted<NodeObject<IXMLDOMDocument2>> {
     ParseFailure failure;
     std::shared_ptr<Tree> loaded = Parse(bytes, fromText, tree->preserveWhiteSpace, &failure);
     if (!loaded) {
+      // The thread's account of the failure, for a caller that reports the part it loaded.
+      std::string reason = failure.reason;
+      while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+      plat::SetParseFailureText("line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column) +
+                                ": " + reason);
       Reset(failure);
       return S_FALSE;
     }
+    plat::ClearParseFailure();
     loaded->preserveWhiteSpace = tree->preserveWhiteSpace;
     loaded->selectionNamespaces = tree->selectionNamespaces;
     tree = std::move(loaded);

@@ -1,7 +1,8 @@
 // Benchmarks of VLDRPROC's model and DEVMODE work on the sample model, each beside the baseline
 // it is judged against in the same run: the attach-time model-data load against plainly reading
 // VLDRPROC.VPD; Prc_MergeDMode of a small public DEVMODE; Prc_DeviceCapabilities(DC_PAPERNAMES)
-// with a growing number of spooler forms (its cost per listed paper should stay flat).
+// with a growing number of spooler forms (its cost per listed paper should stay flat); a small
+// RegQueryValueExW on an open key against a bare prepared SQLite SELECT of the same row.
 //
 //   vldrproc_bench [google-benchmark options]   (run from the build's bin folder's VLDRPROC.VPD)
 #include "device_settings.h"
@@ -11,7 +12,9 @@
 #include "model_data_loader.h"
 #include "private_devmode.h"
 
+#include <plat/registry.h>
 #include <plat/registry_testing.h>
+#include <win/registry.h>
 #include <win/devcaps.h>
 #include <win/file.h>
 #include <win/module.h>
@@ -19,7 +22,9 @@
 #include <win/text.h>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,60 @@ void BM_PaperNames(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaperNames)->Arg(0)->Arg(16)->Arg(64)->Arg(256);
+
+// A small value in the machine hive of a scratch root, read through an open key.
+class SmallValue {
+ public:
+  SmallValue() {
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Bench", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    const DWORD v = 3000;
+    RegSetValueExW(key_, u"wakeoncall", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+  }
+  ~SmallValue() { RegCloseKey(key_); }
+  plat::testing::ScopedTempRoot root_;
+  HKEY key_ = nullptr;
+};
+
+void BM_RegQueryValue(benchmark::State& state) {
+  SmallValue value;
+  DWORD v = 0, type = 0, size = 0;
+  for (auto _ : state) {
+    size = sizeof v;
+    RegQueryValueExW(value.key_, u"wakeoncall", nullptr, &type, reinterpret_cast<BYTE*>(&v), &size);
+    benchmark::DoNotOptimize(v);
+  }
+  if (v != 3000) state.SkipWithError("the value did not read back");
+}
+BENCHMARK(BM_RegQueryValue);
+
+// Baseline: the same row through SQLite directly, one statement prepared once, stepped and reset
+// per read (its own read transaction each time), on a connection in the hive's own WAL mode.
+void BM_SqliteSelectBaseline(benchmark::State& state) {
+  SmallValue value;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(plat::MachineHivePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name, type, data FROM vals WHERE key=? AND fold=?", -1, &select, nullptr);
+  sqlite3_stmt* find = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key FROM vals WHERE fold=?", -1, &find, nullptr);
+  const std::u16string fold = u"wakeoncall";
+  sqlite3_bind_blob(find, 1, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
+  const int64_t key = sqlite3_step(find) == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+  sqlite3_finalize(find);
+  DWORD v = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int64(select, 1, key);
+    sqlite3_bind_blob(select, 2, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
+    if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_bytes(select, 2) == 4)
+      std::memcpy(&v, sqlite3_column_blob(select, 2), 4);
+    sqlite3_reset(select);
+    benchmark::DoNotOptimize(v);
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  if (v != 3000) state.SkipWithError("the row did not read back");
+}
+BENCHMARK(BM_SqliteSelectBaseline);
 
 }  // namespace
 

@@ -18,5 +18,12 @@ int DataDelete(const CommandLine& line);
 int RegQuery(const CommandLine& line);
 int RegSet(const CommandLine& line);
 int RegDelete(const CommandLine& line);
+int PortAdd(const CommandLine& line);
+int PortAnswer(const CommandLine& line);
+int PortList(const CommandLine& line);
+int PortRemove(const CommandLine& line);
+int QueueSet(const CommandLine& line);
+int QueueStatus(const CommandLine& line);
+int UsbAdd(const CommandLine& line);
 
 }  // namespace vldrprn

@@ -36,6 +36,15 @@ const Command kCommands[] = {
     {"reg", "query", vldrprn::RegQuery, {}, "reg query KEY [VALUE]"},
     {"reg", "set", vldrprn::RegSet, {"file"}, "reg set KEY VALUE TYPE DATA | --file PATH"},
     {"reg", "delete", vldrprn::RegDelete, {}, "reg delete KEY [VALUE]"},
+    {"queue", "set", vldrprn::QueueSet, {"port", "bidi", "work-offline"},
+     "queue set QUEUE [--port PORT] [--bidi on|off] [--work-offline on|off]"},
+    {"queue", "status", vldrprn::QueueStatus, {}, "queue status QUEUE ready|paused|resumed|offline"},
+    {"port", "add", vldrprn::PortAdd, {"monitor", "type", "description"},
+     "port add PORT --monitor MONITOR [--type net|usb|local|BITS] [--description TEXT]"},
+    {"port", "answer", vldrprn::PortAnswer, {}, "port answer PORT DATANAME TEXT"},
+    {"port", "list", vldrprn::PortList, {}, "port list"},
+    {"port", "remove", vldrprn::PortRemove, {}, "port remove PORT"},
+    {"usb", "add", vldrprn::UsbAdd, {"model"}, "usb add PORT [--model MODEL]"},
 };
 
 int Help() {

@@ -1,5 +1,6 @@
 // The tool as a person runs it: commands, exit codes and messages; and what it writes read back
 // in another process (this test) through the spooler's and the registry's own calls.
+#include <plat/ports.h>
 #include <plat/registry.h>
 #include <plat/registry_testing.h>
 #include <plat/security_testing.h>
@@ -228,6 +229,46 @@ TEST_F(Tool, CorruptStoreGivesAReadableMessage) {
   EXPECT_NE(r.err.find(plat::MachineHivePath()), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("error 1009"), std::string::npos) << r.err;
   EXPECT_EQ(std::filesystem::file_size(plat::MachineHivePath()), 4096u);
+}
+
+// Ports, queue state and USB devices made by the tool, read back through the spooler's calls.
+TEST_F(Tool, PortsQueueStateAndUsbDevices) {
+  struct Step {
+    std::vector<std::string> args;
+    int exit;
+  } steps[] = {
+      {{"port", "add", "IP_10.1.2.3", "--monitor", "Standard TCP/IP Port"}, 0},
+      {{"port", "answer", "IP_10.1.2.3", "IPAddress", "10.1.2.3"}, 0},
+      {{"port", "add", "USB001", "--monitor", "USB Monitor", "--type", "usb"}, 0},
+      {{"port", "add", "X", "--monitor", "M", "--type", "sideways"}, 2},
+      {{"port", "answer", "NOPORT", "IPAddress", "1"}, 1},
+      {{"usb", "add", "USB001", "--model", "TX-63"}, 0},
+      {{"queue", "add", "TX-63 USB", "--driver", "TX-63Series", "--port", "LPT1:"}, 0},
+      {{"queue", "set", "TX-63 USB", "--port", "USB001", "--bidi", "on"}, 0},
+      {{"queue", "set", "TX-63 USB", "--bidi", "maybe"}, 2},
+      {{"queue", "status", "TX-63 USB", "paused"}, 0},
+      {{"queue", "status", "TX-63 USB", "asleep"}, 2},
+  };
+  for (const auto& s : steps) EXPECT_EQ(Run(s.args).exit, s.exit) << s.args[0] << " " << s.args[1];
+  const Result ports = Run({"port", "list"});
+  EXPECT_NE(ports.out.find("IP_10.1.2.3\tStandard TCP/IP Port\t0xb"), std::string::npos) << ports.out;
+  EXPECT_NE(ports.out.find("USB001\tUSB Monitor\t0x3"), std::string::npos) << ports.out;
+  HANDLE q = nullptr;
+  ASSERT_TRUE(OpenPrinterW(u"TX-63 USB", &q, nullptr));
+  DWORD needed = 0;
+  GetPrinterW(q, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  ASSERT_TRUE(GetPrinterW(q, 2, info.data(), needed, &needed));
+  const auto* r = reinterpret_cast<const PRINTER_INFO_2W*>(info.data());
+  EXPECT_EQ(std::u16string(r->pPortName), u"USB001");
+  EXPECT_TRUE(r->Attributes & PRINTER_ATTRIBUTE_ENABLE_BIDI);
+  EXPECT_EQ(r->Status, PRINTER_STATUS_PAUSED);
+  ClosePrinter(q);
+  HKEY k = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Enum\\USBPRINT\\TX-63\\1&vldr&0&USB001\\Device Parameters",
+                          0, KEY_READ, &k), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_EQ(Run({"port", "remove", "USB001"}).exit, 0);
 }
 
 }  // namespace

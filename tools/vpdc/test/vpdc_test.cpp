@@ -60,6 +60,10 @@ TEST(Vpdc, RefusesWhatItCannotWriteFaithfully) {
     EXPECT_NE(o.errors.find(c.message), std::string::npos) << c.what << ": " << o.errors;
   }
   Outcome ok = Compile("# a model with one empty section\nsection Empty\nend\n");
+  // Every white-space character separates words (a vertical tab or form feed once made the
+  // reader stand still and grow without end).
+  Outcome blanks = Compile("section\vEmpty\f\nend\n");
+  EXPECT_EQ(blanks.status, 0) << blanks.errors;
   EXPECT_EQ(ok.status, 0) << ok.errors;
   EXPECT_TRUE(ok.wrote);
 }
@@ -80,6 +84,15 @@ TEST(Vpdc, RefusesInputsThatAreNoDescriptionFile) {
       {dir / "model.txt", dir / "model.txt", "is the description itself"},
       {dir / "model.txt", dir / "." / "model.txt", "is the description itself"},
   };
+  // A file that happens to bear the name of the temporary file is left alone.
+  std::ofstream(dir / "out.vpd.tmp") << "kept";
+  std::string compile = vpdc + "'" + (dir / "model.txt").string() + "' -o '" + (dir / "out.vpd").string() + "'";
+  EXPECT_EQ(std::system(compile.c_str()), 0);
+  std::stringstream kept;
+  kept << std::ifstream(dir / "out.vpd.tmp").rdbuf();
+  EXPECT_EQ(kept.str(), "kept");
+  EXPECT_FALSE(fs::exists(dir / "out.vpd.tmp1"));
+  fs::remove(dir / "out.vpd");
   for (const auto& c : cases) {
     std::string command = vpdc + "'" + c.input.string() + "' -o '" + c.output.string() + "' 2> '" + (dir / "err").string() + "'";
     EXPECT_NE(std::system(command.c_str()), 0) << c.input;

@@ -41,6 +41,8 @@ namespace win {
 PLATAPI size_t LiveBlockCount();
 // Their total size in bytes (what a module holds, seen from outside it).
 PLATAPI uint64_t LiveBlockBytes();
+// The size of the largest live block (0 when none).
+PLATAPI uint64_t LargestLiveBlockBytes();
 // Overflow-checked products for sizes taken from outside input: false when a * b (+ c) does not
 // fit in 32 bits.
 PLATAPI bool CheckedMul(uint32_t a, uint32_t b, uint32_t* out);

@@ -61,6 +61,9 @@ struct DrawingState {
   std::shared_ptr<BitmapObject> surface;
   POINT origin{0, 0};
   RECT clip{0, 0, 0, 0};
+  // The context's own clip rectangle in its coordinates (IntersectClipRect), when it has one.
+  bool hasUserClip = false;
+  RECT userClip{0, 0, 0, 0};
 };
 
 // The drawing state of a context (made on first use).

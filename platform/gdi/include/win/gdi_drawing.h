@@ -153,6 +153,15 @@ PLATAPI BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 PLATAPI COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour);
 PLATAPI COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 
+// The clip rectangle of a context: IntersectClipRect narrows it; SelectClipRgn(dc, null) removes
+// it. Both answer SIMPLEREGION, or NULLREGION when nothing is left, ERROR for a bad context.
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+VLDR_DECLARE_HANDLE(HRGN);
+PLATAPI int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+PLATAPI int WINAPI SelectClipRgn(HDC dc, HRGN region);
+
 // Text at (x, y), the top left of its cell, with the text colour and (OPAQUE) background.
 PLATAPI BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
 PLATAPI BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);

@@ -18,6 +18,10 @@ struct RegistryValue {
 // wants the whole list pays one query instead of one per index). The key needs KEY_QUERY_VALUE;
 // the codes are RegEnumValueW's; the HKEY_USERS root has no values.
 PLATAPI LONG RegistryValues(HKEY key, std::vector<RegistryValue>* out);
+// The same for the key that subKey names below key, found and read in one transaction (a caller
+// that would open the key only to read all its values pays one store access instead of two);
+// the codes are RegOpenKeyExW's and RegEnumValueW's.
+PLATAPI LONG RegistryValues(HKEY key, LPCWSTR subKey, std::vector<RegistryValue>* out);
 
 // The database file of the machine hive and of a user's hive (under the layer's root folder).
 PLATAPI std::string MachineHivePath();

@@ -18,6 +18,8 @@
 //   that is not well-formed XML (an undeclared prefix included) fails with E_FAIL. A document
 //   type declaration is refused, no entity besides the predefined ones exists, and nothing is
 //   fetched from outside.
+// - For tests of the callers' failure paths, the setting SAX_CONTENT_HANDLER (an HRESULT, e.g.
+//   0x80004005) makes putContentHandler refuse every handler with that failure.
 #pragma once
 
 #include <win/com.h>

@@ -27,6 +27,9 @@ PLATAPI std::u16string SidTextOfUid(uint32_t uid);
 // True when the text is a well-formed SID text ("S-1-" and decimal parts, at most 15
 // sub-authorities, each fitting 32 bits), so it can safely name a hive.
 PLATAPI bool IsSidText(std::u16string_view text);
+// The SID's text in a LocalAlloc'd block (ConvertSidToStringSidW's body), for the system-folder
+// library that serves the same call.
+PLATAPI BOOL SidToStringSid(void* sid, char16_t** text);
 // The domain name accounts are qualified with (setting DOMAIN, else the host name in capitals).
 PLATAPI std::u16string DomainName();
 

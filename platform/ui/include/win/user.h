@@ -249,6 +249,7 @@ static_assert(sizeof(PAINTSTRUCT) == 64);
 #define DT_RIGHT 0x2u
 #define DT_VCENTER 0x4u
 #define DT_SINGLELINE 0x20u
+#define DT_NOCLIP 0x100u
 #define DT_NOPREFIX 0x800u
 
 extern "C" {

@@ -49,7 +49,12 @@ void SelectAll(HWND dialog, std::span<const int> ids, const BYTE* working) {
     if (const ColorControl* c = Ctl_Find(id)) Ctl_Select(dialog, *c, working);
 }
 
-void StartModule(const ColorDialogRecord& r, HWND dialog, DriverContext* context) {
+void FillAll(const ColorDialogRecord& r, HWND dialog) {
+  for (int id : r.fillOrder)
+    if (const ColorControl* c = Ctl_Find(id)) Ctl_Fill(dialog, *c);
+}
+
+void StartModule(HWND dialog, DriverContext* context) {
   DialogGlobals& g = Dlg_Globals();
   g.hintWindow = nullptr;
   if (!Uimd_Load()) return;
@@ -67,22 +72,25 @@ INT_PTR InitDialog(const ColorDialogRecord& r, HWND dialog, LPARAM lParam, DWORD
   SetWindowLongW(dialog, DWL_USER, static_cast<LONG>(lParam));
   Dlg_Globals().hintId = r.hintId;
   DriverContext* context = ContextOf(dialog);
-  StartModule(r, dialog, context);
+  StartModule(dialog, context);
   BYTE* working = Drv_GetWorkingDevmode(context);
   if (working) {
     if (BYTE* backup = Drv_GetBackupDevmode(context)) std::memcpy(backup, working, kPrivateDevmodeBytes);
     else OwnBackups()[dialog].assign(working, working + kPrivateDevmodeBytes);
   }
-  for (int id : r.fillOrder)
-    if (const ColorControl* c = Ctl_Find(id)) Ctl_Fill(dialog, *c);
+  FillAll(r, dialog);
   if (working) SelectAll(dialog, r.selectOrder, working);
+  if (r.routesProfileButtons && Dlg_Globals().uiModule) {
+    auto installed = Uimd_Find<UimdIsInstalledDLManager>(uimd::kIsInstalledDLManager);
+    if (installed && installed() == 0) Dlg_EnableItem(dialog, kProfileDownloadButton, FALSE);
+  }
   if (!working || !Drv_IsChangeAllowed(context))
     for (const LONG* id = r.disableList; id && *id > 0; ++id) Dlg_EnableItem(dialog, *id, FALSE);
   SetHandled(handled);
   return 0;
 }
 
-INT_PTR Change(const ColorDialogRecord& r, const ColorControl& control, HWND dialog, DWORD* handled) {
+INT_PTR Change(const ColorControl& control, HWND dialog, DWORD* handled) {
   DriverContext* context = ContextOf(dialog);
   BYTE* working = Drv_GetWorkingDevmode(context);
   if (!working) return 0;
@@ -140,11 +148,15 @@ INT_PTR Command(const ColorDialogRecord& r, HWND dialog, WPARAM wParam, DWORD* h
       SetHandled(handled);
       return 0;
     case kDefaultButton: return code == BN_CLICKED ? Default(r, dialog, handled) : 0;
+    case kProfileDownloadButton:
+    case kProfileManagementButton:
+      // The caller acts on these: answered 1, `handled` left alone.
+      return r.routesProfileButtons && code == BN_CLICKED ? 1 : 0;
   }
   const ColorControl* control = Ctl_Find(id);
   if (!control || !Contains(r.selectOrder, id)) return 0;
   const bool combo = control->kind == ColorControl::kValueCombo;
-  if ((combo && code == CBN_SELENDOK) || (!combo && code == BN_CLICKED)) return Change(r, *control, dialog, handled);
+  if ((combo && code == CBN_SELENDOK) || (!combo && code == BN_CLICKED)) return Change(*control, dialog, handled);
   return 0;
 }
 
@@ -191,15 +203,25 @@ INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& r, HWND dialog, UINT message,
     }
     case WM_DRAWITEM: return DrawItem(r, dialog, reinterpret_cast<DRAWITEMSTRUCT*>(lParam), handled);
     case WM_ACTIVATE: {
-      if (!r.handlesActivation) return 0;
+      if (r.onActivate == Refresh::kNone) return 0;
       DriverContext* context = ContextOf(dialog);
       if (context && LOWORD(wParam) != WA_INACTIVE) {
         Uimd_DoConstraints(dialog, 0);
         Uimd_DispHint(dialog, context);
-        if (const BYTE* working = Drv_GetWorkingDevmode(context)) SelectAll(dialog, r.activationSelect, working);
+        const BYTE* working = Drv_GetWorkingDevmode(context);
+        if (r.onActivate == Refresh::kFillAndSelect) FillAll(r, dialog);
+        if (working)
+          SelectAll(dialog, r.onActivate == Refresh::kFillAndSelect ? r.selectOrder : r.activationSelect, working);
       }
       SetHandled(handled);
       return 0;
+    }
+    case kRefreshMessage: {
+      if (r.onRefreshMessage == Refresh::kNone) return 0;
+      FillAll(r, dialog);
+      if (const BYTE* working = Drv_GetWorkingDevmode(ContextOf(dialog))) SelectAll(dialog, r.selectOrder, working);
+      SetHandled(handled);
+      return 1;
     }
     case WM_DESTROY:
       Uimd_Release();

@@ -15,6 +15,13 @@ struct FieldCopy {
   size_t width;
 };
 
+// What a dialog does on WM_ACTIVATE (after the conflict pass and the hint) and on message 1124.
+enum class Refresh {
+  kNone,           // not handled
+  kSelectListed,   // select the listed controls again
+  kFillAndSelect,  // fill and select every control again
+};
+
 struct ColorDialogRecord {
   DWORD id;
   DWORD hintId;
@@ -25,8 +32,10 @@ struct ColorDialogRecord {
   std::span<const int> iconControls;
   std::span<const FieldCopy> defaultFields;
   std::span<const int> defaultSelect;
-  bool handlesActivation;
-  std::span<const int> activationSelect;
+  Refresh onActivate;
+  std::span<const int> activationSelect;  // kSelectListed
+  Refresh onRefreshMessage;               // message 1124: kNone or kFillAndSelect
+  bool routesProfileButtons;              // 1393 (download) and 1528 (management)
   const DWORD* helpMap;     // {control, help id} pairs ending with {0, 0}
   const LONG* disableList;  // ends at the first value of 0 or less
 };
@@ -36,5 +45,9 @@ struct ColorDialogRecord {
 INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& record, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                           DWORD* handled);
 
-// The help-button command id and the Default button.
+// The Default button of every colour-setting dialog, the profile buttons some of them route
+// to their caller, and the message that asks a dialog to show the working DEVMODE again.
 inline constexpr int kDefaultButton = 1032;
+inline constexpr int kProfileDownloadButton = 1393;
+inline constexpr int kProfileManagementButton = 1528;
+inline constexpr UINT kRefreshMessage = WM_USER + 100;

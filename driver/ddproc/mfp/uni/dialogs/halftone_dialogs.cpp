@@ -19,7 +19,21 @@ constexpr DWORD kHelpMap2530[] = {1501, 6640, 1471, 6675, 1332, 6675, 1506, 6680
 constexpr LONG kDisable[] = {1501, 1471, 1332, 1506, 1467, 1330, 1473, 1520, 1522, 1032, 0};
 
 ColorDialogRecord Halftone(DWORD id, DWORD topic, const DWORD* helpMap) {
-  return {id, 125, topic, kControls, kControls, kMeasure, kIcons, kDefaults, kControls, true, kActivation, helpMap, kDisable};
+  return {.id = id,
+          .hintId = 125,
+          .helpTopic = topic,
+          .fillOrder = kControls,
+          .selectOrder = kControls,
+          .measureSet = kMeasure,
+          .iconControls = kIcons,
+          .defaultFields = kDefaults,
+          .defaultSelect = kControls,
+          .onActivate = Refresh::kSelectListed,
+          .activationSelect = kActivation,
+          .onRefreshMessage = Refresh::kNone,
+          .routesProfileButtons = false,
+          .helpMap = helpMap,
+          .disableList = kDisable};
 }
 
 const ColorDialogRecord k2529 = Halftone(2529, 6633, kHelpMap2529);

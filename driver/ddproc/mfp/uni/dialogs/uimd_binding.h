@@ -41,8 +41,6 @@ bool Uimd_Load();
 // Frees the module and clears the slot and the bound functions.
 void Uimd_Release();
 // A function of the loaded module, or null (no module, or no such export).
-template <typename Fn>
-Fn Uimd_Find(const char* name);
 FARPROC Uimd_FindRaw(const char* name);
 template <typename Fn>
 Fn Uimd_Find(const char* name) {

@@ -6,15 +6,6 @@
 
 extern "C" {
 
-// Device information.
-VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(void*, void*, void*, void*, void*, void*, void*, void*, void*, void*,
-                                                   void*, void*, void*, void*, void*, void*, void*, void*, void*) {
-  return 0;
-}
-VLDR_EXPORT LONG WINAPI DDProc_EntryPaperNameStatus(void*, void*, void*, void*, void*, void*, void*, void*) {
-  return 0;
-}
-
 // Print start, printer events, property sheets and wake on call.
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetAuthCapability(void*, void*, void*, void*, void*, void*, void*) { return 0; }
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_VerifyAndEncryptKey(void*, void*, void*, void*, void*, void*, void*, void*,

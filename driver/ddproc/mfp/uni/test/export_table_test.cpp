@@ -1,6 +1,8 @@
 // VLDRPROC's export table: the exports file and the module-definition file hold exactly the 62
 // names with their ordinals; in the built module, names that share one entry share its address,
-// and the constant exports give their answers, called as the driver's modules call them.
+// and the constant exports give the answers of the export table, called with their argument
+// counts as the driver's modules call them.
+#include <win/error.h>
 #include <win/module.h>
 #include <win/text.h>
 
@@ -12,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,23 +127,58 @@ TEST_F(BuiltModule, SharedEntriesHaveOneAddress) {
             reinterpret_cast<void*>(GetProcAddress(module_, "DDProc_Chk_AvailableStaple")));
 }
 
+// Calls an export with `count` null arguments as the driver's modules call it (the entries pop
+// their own arguments, so a wrong count would break the caller's stack).
+template <size_t... I>
+LONG CallWithNulls(FARPROC entry, std::index_sequence<I...>) {
+  using Fn = LONG(WINAPI*)(decltype((void)I, static_cast<void*>(nullptr))...);
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(entry))(((void)I, nullptr)...);
+}
+template <size_t... N>
+LONG CallWithNulls(FARPROC entry, size_t count, std::index_sequence<N...>) {
+  using Caller = LONG (*)(FARPROC);
+  static constexpr Caller callers[] = {
+      [](FARPROC e) { return CallWithNulls(e, std::make_index_sequence<N>()); }...};
+  return callers[count](entry);
+}
+
+// The exports that answer a constant: argument count and answer, and no error code set.
 TEST_F(BuiltModule, ConstantAnswers) {
-  using P = void*;
-  EXPECT_EQ(0, Get<LONG(WINAPI*)()>("SetChildInfo")());
-  EXPECT_EQ(6, Get<LONG(WINAPI*)()>("DDProc_BdcGroupTableCnt")());
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P)>("DDProc_FeatureNameItemTable")(nullptr));
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P, P, P, P)>("DDProc_FeatureNameValuePtr")(nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P, P, P)>("DDProc_InfinitePaperStatus")(nullptr, nullptr, nullptr));
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P, P, P, P, P, P, P)>("DDProc_CheckStopEntryPaper")(P{}, P{}, P{}, P{}, P{}, P{}, P{}));
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P, P, P, P, P, P, P, P, P, P, P, P, P)>("DDProc_CheckStopPBCoverTray")(
-                   P{}, P{}, P{}, P{}, P{}, P{}, P{}, P{}, P{}, P{}, P{}, P{}, P{}));
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P, P)>("DDProc_lGetMaxCheckValue")(nullptr, nullptr));
-  EXPECT_EQ(0, Get<LONG(WINAPI*)(P, P, P, P, P, P, P, P, P)>("Bidi_DevicePropertySheets_Init")(P{}, P{}, P{}, P{}, P{},
-                                                                                               P{}, P{}, P{}, P{}));
-  EXPECT_EQ(1, Get<LONG(WINAPI*)(P, P, P, P, P, P)>("DDProc_Chk_AvailablePunch")(P{}, P{}, P{}, P{}, P{}, P{}));
-  EXPECT_EQ(1, Get<LONG(WINAPI*)(P, P, P, P)>("DDProc_Chk_ChangeMessage_Punch")(P{}, P{}, P{}, P{}));
-  EXPECT_EQ(1, Get<LONG(WINAPI*)(P, P, P, P, P)>("DDProc_Chk_ChangeMessage_Staple")(P{}, P{}, P{}, P{}, P{}));
-  EXPECT_EQ(1, Get<LONG(WINAPI*)(const char*, const char*)>("MIB_IsAccessOK")("192.0.2.1", "public"));
+  const struct {
+    const char* name;
+    size_t arguments;
+    LONG result;
+  } table[] = {
+      {"SetChildInfo", 0, 0},
+      {"DDProc_FeatureNameItemTable", 1, 0},
+      {"DDProc_CheckPPSSettingChangeCBTray", 1, 0},
+      {"DDProc_FeatureNameValuePtr", 4, 0},
+      {"DDProc_InfinitePaperStatus", 3, 0},
+      {"DDProc_CheckStopEntryPaper", 7, 0},
+      {"DDProc_CheckStopPBCoverTray", 13, 0},
+      {"DDProc_lGetMaxCheckValue", 2, 0},
+      {"Bidi_DevicePropertySheets_Init", 9, 0},
+      {"DDProc_Chk_AvailablePunch", 6, 1},
+      {"DDProc_Chk_AvailableStaple", 4, 1},
+      {"DDProc_Chk_ChangeMessage_Punch", 4, 1},
+      {"DDProc_Chk_ChangeMessage_Staple", 5, 1},
+      {"MIB_IsAccessOK", 2, 1},
+      {"DDProc_BdcGroupTableCnt", 0, 6},
+  };
+  for (const auto& e : table) {
+    FARPROC entry = GetProcAddress(module_, e.name);
+    ASSERT_NE(nullptr, entry) << e.name;
+    SetLastError(0x1234);
+    EXPECT_EQ(e.result, CallWithNulls(entry, e.arguments, std::make_index_sequence<14>())) << e.name;
+    EXPECT_EQ(0x1234u, GetLastError()) << e.name;
+  }
+  // The logo entries do nothing (and answer nothing).
+  using Draw = void(WINAPI*)(void*, void*, void*, void*);
+  for (const char* name : {"DrawLogoImage", "DrawLogoVersionTab"}) {
+    SetLastError(0x1234);
+    Get<Draw>(name)(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(0x1234u, GetLastError()) << name;
+  }
 }
 
 TEST_F(BuiltModule, PrinterAddressFromTheDeviceSettings) {

@@ -1,7 +1,7 @@
 // The page recolourer's run over a page, its dictionaries and its profiles.
 #include "page_recolorer.h"
 
-#include "com_boundary.h"
+#include "core/com_boundary.h"
 #include "parts/part_uri.h"
 #include "recolor_sax_handler.h"
 
@@ -59,7 +59,7 @@ HRESULT PageRecolorer::LookupNewName(const char16_t* oldUri, BSTR* newUri) const
   if (!newUri) return E_POINTER;
   *newUri = nullptr;
   if (!oldUri || !*oldUri) return E_INVALIDARG;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     auto it = uriMap_.find(oldUri);
     if (it == uriMap_.end() || it->second.empty()) return E_FAIL;
     *newUri = xpsfw::AllocBstrOrThrow(it->second.c_str());
@@ -72,7 +72,7 @@ bool PageRecolorer::IsMapped(const char16_t* uri) const {
 }
 
 HRESULT PageRecolorer::RecordMapping(const char16_t* oldUri, const char16_t* newUri) {
-  return AtComBoundary([&] {
+  return xpsfw::AtComBoundary([&] {
     uriMap_.emplace(oldUri ? oldUri : u"", newUri ? newUri : u"");
     return S_OK;
   });
@@ -82,7 +82,7 @@ HRESULT PageRecolorer::NewDictionaryName(const char16_t* oldUri, BSTR* newUri) {
   if (!newUri) return E_POINTER;
   *newUri = nullptr;
   if (!oldUri || !*oldUri) return E_INVALIDARG;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     xpsfw::ComBstr name;
     HRESULT hr = names_.MakeName(xpsfw::kPartResourceDictionary, name.Put());
     if (FAILED(hr)) return hr;
@@ -119,7 +119,7 @@ ProfileColorSpace PageRecolorer::ProfileSpaceOf(const std::u16string& uri) {
 
 HRESULT PageRecolorer::ReplaceDictionaries(IFixedPage* page) {
   if (!page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     win::ComPtr<IXpsPartIterator> parts;
     HRESULT hr = page->GetXpsPartIterator(parts.Put());
     if (FAILED(hr)) return hr;
@@ -154,7 +154,7 @@ HRESULT PageRecolorer::ReplaceDictionaries(IFixedPage* page) {
 HRESULT PageRecolorer::RewriteDictionary(IFixedPage* page, IPartResourceDictionary* dictionary,
                                          const char16_t* oldUri, const char16_t* newUri) {
   if (!dictionary || !page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     HRESULT hr = partCache_->BeginPart(consumer_.Get(), oldUri, newUri);
     if (FAILED(hr)) return hr;
     std::u16string pageUri = UriOf(page);
@@ -169,7 +169,7 @@ HRESULT PageRecolorer::RewriteDictionary(IFixedPage* page, IPartResourceDictiona
 
 HRESULT PageRecolorer::RewritePage(IFixedPage* page) {
   if (!page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     win::ComPtr<IPrintWriteStream> output;
     HRESULT hr = page->GetWriteStream(output.Put());
     if (FAILED(hr)) return hr;

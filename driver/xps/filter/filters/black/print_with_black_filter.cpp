@@ -1,7 +1,7 @@
 // The print-with-black filter's sequence and page hooks.
 #include "print_with_black_filter.h"
 
-#include "com_boundary.h"
+#include "core/com_boundary.h"
 
 namespace xpsblack {
 namespace {
@@ -38,7 +38,7 @@ HRESULT PrintWithBlackFilter::ReadSettings() {
 
 HRESULT PrintWithBlackFilter::ProcessFixedDocumentSequence(IFixedDocumentSequence* sequence) {
   if (!sequence) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     HRESULT hr = ticketLevels_.ProcessJobTicket(sequence);
     if (FAILED(hr)) return hr;
     int found = 0;
@@ -50,7 +50,7 @@ HRESULT PrintWithBlackFilter::ProcessFixedDocumentSequence(IFixedDocumentSequenc
 
 HRESULT PrintWithBlackFilter::ProcessFixedPage(IFixedPage* page) {
   if (!page) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     if (settings_.enabled == 1 && (settings_.target == kTargetText || settings_.target == kTargetTextAndGraphics)) {
       HRESULT hr = ticketLevels_.ProcessPageTicket(page);
       // The page ticket changes nothing: the settings are the job's.

@@ -4,7 +4,7 @@
 #include "page_recolorer.h"
 #include "parts/part_uri.h"
 #include "print_with_black_settings.h"
-#include "com_boundary.h"
+#include "core/com_boundary.h"
 
 #include "core/com_bstr.h"
 #include "parts/markup_text.h"
@@ -33,7 +33,7 @@ RecolorSaxHandler::~RecolorSaxHandler() { output_->Release(); }
 
 HRESULT RecolorSaxHandler::startDocument() {
   if (!output_) return E_FAIL;
-  return AtComBoundary([&] {
+  return xpsfw::AtComBoundary([&] {
     xpsfw::WideStringBuffer text(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     return WriteText(&text, output_);
   });
@@ -63,7 +63,7 @@ HRESULT RecolorSaxHandler::WriteMarkup() {
 HRESULT RecolorSaxHandler::startElement(const WCHAR*, int, const WCHAR*, int, const WCHAR* qName, int qNameLength,
                                         ISAXAttributes* attributes) {
   if (!qName || !attributes) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     markup_.clear();
     if (tagOpen_) markup_ += u">";
     elementName_.assign(qName, static_cast<size_t>(qNameLength));
@@ -117,7 +117,7 @@ HRESULT RecolorSaxHandler::startElement(const WCHAR*, int, const WCHAR*, int, co
 
 HRESULT RecolorSaxHandler::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR* qName, int qNameLength) {
   if (!qName) return E_POINTER;
-  return AtComBoundary([&]() -> HRESULT {
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
     const std::u16string_view name(qName, static_cast<size_t>(qNameLength));
     markup_.clear();
     if (name == elementName_ && tagOpen_) {

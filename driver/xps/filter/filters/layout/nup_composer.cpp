@@ -2,6 +2,7 @@
 #include "nup_composer.h"
 
 #include "border_path_builder.h"
+#include "core/com_boundary.h"
 #include "core/number_text.h"
 #include "core/part_name_generator.h"
 #include "nup_grid.h"

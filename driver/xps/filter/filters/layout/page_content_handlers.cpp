@@ -1,6 +1,7 @@
 // Re-serialisation of a source page's markup in place or as a canvas of another sheet.
 #include "page_content_handlers.h"
 
+#include "core/com_boundary.h"
 #include "core/com_bstr.h"
 #include "core/xd_exception.h"
 #include "parts/markup_text.h"

@@ -1,6 +1,7 @@
 // The composer base: transforms, visible area, canvas pieces and the sheet ticket.
 #include "sheet_composer.h"
 
+#include "core/com_boundary.h"
 #include "core/number_text.h"
 #include "core/part_name_generator.h"
 #include "core/xd_exception.h"

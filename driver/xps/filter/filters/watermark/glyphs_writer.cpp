@@ -5,6 +5,8 @@
 #include "core/wide_string_buffer.h"
 #include "glyphs_text.h"
 
+#include <win/sync.h>
+
 #include <cstdint>
 #include <iterator>
 
@@ -13,13 +15,6 @@ namespace {
 
 constexpr const char16_t* kSimulationNames[] = {u"None", u"BoldSimulation", u"ItalicSimulation",
                                                 u"BoldItalicSimulation"};
-
-// a × b / c rounded half away from zero, in 64 bits.
-LONG ScaleRounded(LONG a, LONG b, LONG c) {
-  int64_t product = int64_t(a) * b;
-  int64_t half = c / 2;
-  return LONG((product >= 0 ? product + half : product - half) / c);
-}
 
 }  // namespace
 
@@ -81,7 +76,7 @@ HRESULT GlyphsWriter::SetIndices(const USHORT* indices, LONG glyphCount, const C
   });
 }
 
-LONG GlyphsWriter::GetEmSize() const { return ScaleRounded(fontSize_, 96, 72); }
+LONG GlyphsWriter::GetEmSize() const { return MulDiv(fontSize_, 96, 72); }
 
 HRESULT GlyphsWriter::GetMarkup(xpsfw::ComBstr* markup) const {
   if (!markup) return E_POINTER;

@@ -23,6 +23,17 @@ HRESULT PageElement::SetDictionaryPartName(const char16_t* name) {
   return dictionaryPartName_.Assign(name);
 }
 
+HRESULT PageElement::AttachDictionary(IXpsDocumentConsumer* consumer, IFixedPage* page, ResourcePartCache* cache) {
+  if (!consumer || !page || !cache) return E_POINTER;
+  if (useDictionary_ != 1) return S_OK;
+  dictionaryPartName_.Empty();
+  xpsfw::ComBstr cacheName;
+  HRESULT hr = cache->AttachDictionaryPart(consumer, page, &dictionary_);
+  if (SUCCEEDED(hr)) hr = dictionary_.GetCacheName(cacheName.Put());
+  if (SUCCEEDED(hr)) hr = cache->GetPartName(cacheName.Text(), dictionaryPartName_.Put());
+  return hr;
+}
+
 HRESULT PageElement::LoadMarkup(HRESULT built, const xpsfw::ComBstr& markup) {
   // A failed load leaves no markup behind, not the one loaded before.
   root_.Reset();

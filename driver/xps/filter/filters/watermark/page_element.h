@@ -6,6 +6,7 @@
 
 #include "core/com_bstr.h"
 #include "dictionary_resource.h"
+#include "resource_part_cache.h"
 #include "watermark_parameters.h"
 
 #include <win/comptr.h>
@@ -24,6 +25,9 @@ class PageElement {
 
   virtual HRESULT LoadPageMarkup() = 0;
   virtual HRESULT LoadDictionaryMarkup() = 0;
+  // Attaches the parts the page needs for the element (created once per job through the cache)
+  // and records their names for the markup.
+  virtual HRESULT AttachResources(IXpsDocumentConsumer* consumer, IFixedPage* page, ResourcePartCache* cache) = 0;
   // The xml text of the markup loaded last; E_PENDING before any, E_POINTER for a null out.
   virtual HRESULT GetMarkup(BSTR* markup);
 
@@ -32,6 +36,9 @@ class PageElement {
   // resource step. E_INVALIDARG for an empty name.
   HRESULT SetDictionaryPartName(const char16_t* name);
   const xpsfw::ComBstr& DictionaryPartName() const { return dictionaryPartName_; }
+  // Attaches the page's dictionary part (the job's part of the dictionary's cache name) and
+  // records its name. E_POINTER for a null argument.
+  HRESULT AttachDictionary(IXpsDocumentConsumer* consumer, IFixedPage* page, ResourcePartCache* cache);
 
  protected:
   // Forgets the markup loaded before, then parses the markup just built (built is the result of
@@ -45,6 +52,7 @@ class PageElement {
   win::ComPtr<IXMLDOMElement> root_;
   WatermarkParameters parameters_;
   DictionaryResource dictionary_;
+  LONG useDictionary_ = 1;  // the brush lives in a resource dictionary part
   xpsfw::ComBstr dictionaryPartName_;
 };
 

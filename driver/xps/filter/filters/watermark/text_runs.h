@@ -6,12 +6,14 @@
 // The job's run cache implements this; tests stand in for it with fixed glyphs and extents.
 #pragma once
 
+#include <win/bstr.h>
 #include <win/hresult.h>
 #include <win/types.h>
 
 namespace xpswmk {
 
 class FontEmbedder;
+class PageResource;
 
 // One cluster of a shaped run: so many UTF-16 code units drawn by so many glyphs.
 struct ClusterEntry {
@@ -44,6 +46,16 @@ class TextRuns {
   virtual HRESULT GetClusterMap(LPCWSTR name, ClusterEntry** entries, LONG* count) = 0;
   // The embedder of the run's face, its subset brought up to date; the runs keep ownership.
   virtual HRESULT GetFontResource(LPCWSTR name, FontEmbedder** embedder) = 0;
+  // What the page resources need of the run's face: its font part as a page resource (the runs
+  // keep ownership), the face name actually found (a BSTR the caller frees) and its style code.
+  // Runs that cannot give one answer E_NOTIMPL.
+  virtual HRESULT GetFontPart(LPCWSTR name, PageResource** part, BSTR* faceName, LONG* style) {
+    if (!part || !faceName || !style) return E_POINTER;
+    *part = nullptr;
+    *faceName = nullptr;
+    *style = kStyleRegular;
+    return E_NOTIMPL;
+  }
   // Width and height of the run, and the offset at which to place it, in 1/96 inch; mode is a
   // MeasureMode. Both arrays must be given (E_POINTER otherwise).
   virtual HRESULT Measure(LPCWSTR name, LONG mode, double extent[2], double offset[2]) = 0;

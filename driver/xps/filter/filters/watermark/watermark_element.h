@@ -51,6 +51,9 @@ class WatermarkElement : public PageElement {
 
   HRESULT LoadPageMarkup() override;
   HRESULT LoadDictionaryMarkup() override;
+  // Attaches the run's font part, records its name, then the dictionary part under the cache
+  // name of the parameters' key, the face and the style found.
+  HRESULT AttachResources(IXpsDocumentConsumer* consumer, IFixedPage* page, ResourcePartCache* cache) override;
 
   HRESULT GetFirstPageOnly(LONG* value) const;
   TextRuns* Runs() { return runs_.get(); }
@@ -77,6 +80,8 @@ class WatermarkElement : public PageElement {
   HRESULT BuildPageMarkup(xpsfw::ComBstr* markup);
 
  private:
+  HRESULT AddDictionary(IXpsDocumentConsumer* consumer, IFixedPage* page, ResourcePartCache* cache,
+                        const xpsfw::ComBstr& faceName, LONG style);
   // Extent and offset of the run in a measure mode.
   HRESULT Measure(LONG mode, SizeD* extent, PointD* offset);
   // The phase of the tiling: where the first tile starts, in (-cell, 0] on both axes.

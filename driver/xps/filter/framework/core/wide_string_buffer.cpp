@@ -180,6 +180,37 @@ int WideStringBuffer::Delete(int start, int count) {
   return Length();
 }
 
+int WideStringBuffer::Insert(int position, const char16_t* t) {
+  if (position < 0 || !t) throw CXDException(E_INVALIDARG);
+  int length = Length();
+  if (position > length) return length;
+  // t may point into this buffer: copy it before the block can move.
+  size_t n = WideLength(t);
+  WideStringBuffer copy;
+  copy.AssignN(t, n);
+  Reserve(static_cast<size_t>(length) + n);
+  std::memmove(text_ + position + n, text_ + position, (static_cast<size_t>(length - position) + 1) * sizeof(char16_t));
+  std::memcpy(text_ + position, copy.Text(), n * sizeof(char16_t));
+  return Length();
+}
+
+WideStringBuffer WideStringBuffer::Mid(int start, int count) {
+  int length = Length();
+  if (start < 0 || count < 0 || start > length || count > length - start) throw CXDException(E_INVALIDARG);
+  WideStringBuffer part;
+  part.EnsureAllocated();
+  part.AssignN(text_ + start, static_cast<size_t>(count));
+  return part;
+}
+
+WideStringBuffer WideStringBuffer::ConstructN(const char16_t* t, int n) {
+  if (n < 0) throw CXDException(E_INVALIDARG);
+  WideStringBuffer made;
+  made.EnsureAllocated();
+  made.AssignN(t, static_cast<size_t>(n));
+  return made;
+}
+
 void WideStringBuffer::Truncate(int index) {
   if (index < 0) index = 0;
   if (index < Length()) text_[index] = 0;

@@ -77,6 +77,15 @@ class WideStringBuffer {
   // Replaces every occurrence of a non-empty pattern, left to right, without searching inserted
   // text again; returns the number of replacements. An empty pattern replaces nothing.
   int ReplaceAll(const char16_t* pattern, const char16_t* replacement);
+  // Inserts t at position (the tail moves right); returns the new length. E_INVALIDARG for a
+  // negative position or a null text; a position beyond the length changes nothing.
+  int Insert(int position, const char16_t* t);
+  // A new buffer of count characters from start; E_INVALIDARG when either is negative or they
+  // reach past the end.
+  WideStringBuffer Mid(int start, int count);
+  // A buffer of the first n characters of t (fewer when t ends first); E_INVALIDARG for a
+  // negative n.
+  static WideStringBuffer ConstructN(const char16_t* t, int n);
   // The character at i; i == Length() gives the terminator. E_INVALIDARG outside 0..Length().
   char16_t CharAt(int i);
   // A-Z to a-z; every other character stays.

@@ -5,7 +5,6 @@
 
 #include <win/hresult.h>
 
-#include <exception>
 #include <utility>
 
 namespace xpsfw {
@@ -28,17 +27,6 @@ HRESULT CatchXD(Body&& body) {
     return std::forward<Body>(body)();
   } catch (const CXDException& e) {
     return e.hr;
-  }
-}
-
-// CatchXD, and E_OUTOFMEMORY for a standard exception (the containers' allocations), so that no
-// exception reaches a caller outside the module.
-template <typename Body>
-HRESULT AtComBoundary(Body&& body) {
-  try {
-    return CatchXD(std::forward<Body>(body));
-  } catch (const std::exception&) {
-    return E_OUTOFMEMORY;
   }
 }
 

@@ -82,14 +82,11 @@ HRESULT ParseMarkup(IPrintReadStream* input, ISAXContentHandler* handler) {
   if (FAILED(hr)) return hr;
   if (FAILED(hr = reader->putContentHandler(handler))) return hr;
   win::ComPtr<ISequentialStream> adapter;
-  if (FAILED(hr = NewSequentialStreamAdapter(input, adapter.Put()))) return hr;
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_UNKNOWN;
-  v.punkVal = adapter.Get();
-  hr = reader->parse(v);
-  reader->putContentHandler(nullptr);
-  return hr;
+  if (FAILED(hr = NewSequentialStreamAdapter(input, adapter.Put()))) {
+    reader->putContentHandler(nullptr);
+    return hr;
+  }
+  return ParseSequentialStream(reader.Get(), adapter.Get());
 }
 
 }  // namespace xpsfw

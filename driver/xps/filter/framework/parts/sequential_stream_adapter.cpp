@@ -51,4 +51,15 @@ HRESULT NewSequentialStreamAdapter(IPrintReadStream* stream, ISequentialStream**
   return S_OK;
 }
 
+HRESULT ParseSequentialStream(ISAXXMLReader* reader, ISequentialStream* stream) {
+  if (!reader || !stream) return E_POINTER;
+  VARIANT source;
+  VariantInit(&source);
+  source.vt = VT_UNKNOWN;
+  source.punkVal = stream;
+  HRESULT hr = reader->parse(source);
+  reader->putContentHandler(nullptr);
+  return hr;
+}
+
 }  // namespace xpsfw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <win/com.h>
+#include <win/msxml_sax.h>
 #include <win/print_streams.h>
 
 #include <atomic>
@@ -31,5 +32,9 @@ class SequentialStreamAdapter final : public ISequentialStream {
 
 // A new adapter (one reference) over the stream; E_OUTOFMEMORY when it cannot be made.
 HRESULT NewSequentialStreamAdapter(IPrintReadStream* stream, ISequentialStream** adapter);
+
+// Parses what the stream holds with the reader's content handler, then takes the handler off the
+// reader; the parse's result.
+HRESULT ParseSequentialStream(ISAXXMLReader* reader, ISequentialStream* stream);
 
 }  // namespace xpsfw

@@ -79,7 +79,7 @@ void ClearAfterTerminator(BYTE* field, size_t bytes) {
 void CleanRenewalRecords(BYTE* records, DWORD count) {
   for (DWORD i = 0; i < count; ++i) {
     BYTE* record = records + size_t{i} * kBdcRenewalRecordBytes;
-    ClearAfterTerminator(record, kRenewalNameBytes);
+    ClearAfterTerminator(record + kRenewalNameOffset, kRenewalNameBytes);
     ClearAfterTerminator(record + kRenewalStampOffset, kRenewalStampBytes);
   }
 }

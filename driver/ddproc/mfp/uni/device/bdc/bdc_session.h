@@ -53,8 +53,9 @@ constexpr DWORD kBdcRenewalRecordBytes = 324;
 constexpr DWORD kBdcNetworkRecordBytes = 32;
 
 // Renewal record fields that the conversation cleans.
+constexpr DWORD kRenewalNameOffset = 4;
 constexpr DWORD kRenewalNameBytes = 256;
-constexpr DWORD kRenewalStampOffset = 256;
+constexpr DWORD kRenewalStampOffset = 260;
 constexpr DWORD kRenewalStampBytes = 64;
 
 // The device name record's OID: u16 arcs from this offset, ended by a 0 arc.

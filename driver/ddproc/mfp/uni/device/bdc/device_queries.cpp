@@ -3,6 +3,7 @@
 // the answer back in a new fixed global block that the caller frees with GlobalFree. They bypass
 // the device-information cache.
 #include "bdc/bdc_queries.h"
+#include "bdc/conversation.h"
 #include "sibling_path.h"
 
 #include <win/error.h>
@@ -11,27 +12,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr const char16_t* kBdcLibraryName = u"VLDRBDCL.DLL";
-
-BdcSession* OpenConversation(const char* address, const char* community) {
-  WCHAR folder[MAX_PATH];
-  if (!Mod_GetModuleFolder(folder, MAX_PATH)) return nullptr;
-  return Bdc_OpenSession(address, nullptr, community, folder, kBdcLibraryName);
-}
-
-// Holds a conversation until the export returns.
-class Conversation {
- public:
-  Conversation(const char* address, const char* community) : session_(OpenConversation(address, community)) {}
-  ~Conversation() { Bdc_CloseSession(session_); }
-  Conversation(const Conversation&) = delete;
-  Conversation& operator=(const Conversation&) = delete;
-  BdcSession* get() const { return session_; }
-
- private:
-  BdcSession* session_;
-};
 
 // Runs one query and copies its answer out of the conversation into a new fixed block.
 template <typename Query>
@@ -51,6 +31,12 @@ void* AskDevice(const char* address, const char* community, size_t bytes, Query 
 }
 
 }  // namespace
+
+BdcSession* Bdc_OpenOwnSession(const char* address, const char* community) {
+  WCHAR folder[MAX_PATH];
+  if (!Mod_GetModuleFolder(folder, MAX_PATH)) return nullptr;
+  return Bdc_OpenSession(address, nullptr, community, folder, kBdcLibraryName);
+}
 
 extern "C" {
 

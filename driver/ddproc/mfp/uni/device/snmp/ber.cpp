@@ -23,7 +23,7 @@ BerElement Make(BYTE tag, const BYTE* content, UINT length) {
   return BerElement{buffer, header + length, 1};
 }
 
-// Content length of an element (behind its tag and length octets).
+// Bytes of an element's tag and length octets (its content follows them).
 UINT HeaderSize(const BerElement& e) {
   const BYTE first = e.data[1];
   return first < 0x80 ? 2 : 2 + (first & 0x7Fu);

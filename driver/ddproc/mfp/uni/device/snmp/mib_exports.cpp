@@ -21,6 +21,7 @@
 namespace {
 
 constexpr DWORD kMaxTableRows = 32767;
+constexpr LONG kDeviceLinkKind = 4;  // the profile kind of a device-link profile
 
 // The first argument check every request shares: 0 when the slots are not bound (last error
 // untouched), 87 for a missing agent or array.
@@ -114,13 +115,11 @@ DWORD LookUp(const MibNamedValue* values, DWORD count, LONG number, const MibNam
 enum class Selected { kYes, kNo, kFailed };
 Selected RowSelected(void* session, const MibSelector& selector, const char* row, bool failureEnds) {
   for (DWORD k = 0; k < selector.count; ++k) {
-    MibAnswer a = Mib_Request(session, selector.oid, row);
-    const bool ok = a.ok && a.status == 0 && SnmpIsNumberType(a.value.asnType);
-    const bool match = ok && static_cast<DWORD>(a.value.asnValue.number) == selector.values[k];
-    const bool failed = !a.ok;
-    Mib_Release(&a);
-    if (failed && failureEnds) return Selected::kFailed;
-    if (match) return Selected::kYes;
+    bool isNumber = false;
+    LONG number = 0;
+    const bool answered = Mib_AskNumber(session, selector.oid, row, &isNumber, &number);
+    if (!answered && failureEnds) return Selected::kFailed;
+    if (isNumber && static_cast<DWORD>(number) == selector.values[k]) return Selected::kYes;
   }
   return Selected::kNo;
 }
@@ -235,25 +234,13 @@ VLDR_EXPORT ProfileList* WINAPI MIB_ProfileRequest(char* agent, char* community)
     if (!any) continue;
     if (!Mib_GetText(session.get(), t.textOid, row, r.text, sizeof r.text)) return nullptr;
     LONG storage = 0, space = 0, kind = 0;
-    MibAnswer a = Mib_Request(session.get(), t.storageOid, row);
-    bool ok = a.ok;
-    bool known = ok && a.status == 0 && SnmpIsNumberType(a.value.asnType);
-    storage = known ? a.value.asnValue.number : 0;
-    Mib_Release(&a);
-    if (!ok) return nullptr;
-    a = Mib_Request(session.get(), t.colourSpaceOid, row);
-    ok = a.ok;
-    const bool spaceKnown = ok && a.status == 0 && SnmpIsNumberType(a.value.asnType);
-    space = spaceKnown ? a.value.asnValue.number : 0;
-    Mib_Release(&a);
-    if (!ok) return nullptr;
+    bool known = false, spaceKnown = false, kindKnown = false;
+    if (!Mib_AskNumber(session.get(), t.storageOid, row, &known, &storage) ||
+        !Mib_AskNumber(session.get(), t.colourSpaceOid, row, &spaceKnown, &space))
+      return nullptr;
     if (!deviceLinks) {
-      a = Mib_Request(session.get(), t.kindOid, row);
-      ok = a.ok;
-      kind = ok && a.status == 0 && SnmpIsNumberType(a.value.asnType) ? a.value.asnValue.number : 0;
-      Mib_Release(&a);
-      if (!ok) return nullptr;
-      if (kind == 4) continue;  // a device link, which the model does not use
+      if (!Mib_AskNumber(session.get(), t.kindOid, row, &kindKnown, &kind)) return nullptr;
+      if (kindKnown && kind == kDeviceLinkKind) continue;  // a device link, which the model does not use
     }
     const MibNamedValue* storageName = nullptr;
     const MibNamedValue* spaceName = nullptr;

@@ -55,12 +55,18 @@ void Mib_Release(MibAnswer* answer) {
   answer->value = SnmpValue{};
 }
 
-bool Mib_GetNumber(void* session, const char* oid, const char* suffix, LONG* number) {
+bool Mib_AskNumber(void* session, const char* oid, const char* suffix, bool* isNumber, LONG* number) {
   MibAnswer a = Mib_Request(session, oid, suffix);
-  const bool ok = a.ok && a.status == 0 && SnmpIsNumberType(a.value.asnType);
-  if (ok) *number = a.value.asnValue.number;
+  *isNumber = a.ok && a.status == 0 && SnmpIsNumberType(a.value.asnType);
+  *number = *isNumber ? a.value.asnValue.number : 0;
+  const bool answered = a.ok;
   Mib_Release(&a);
-  return ok;
+  return answered;
+}
+
+bool Mib_GetNumber(void* session, const char* oid, const char* suffix, LONG* number) {
+  bool isNumber = false;
+  return Mib_AskNumber(session, oid, suffix, &isNumber, number) && isNumber;
 }
 
 bool Mib_GetText(void* session, const char* oid, const char* suffix, char* buffer, UINT size) {

@@ -26,6 +26,9 @@ void Mib_Release(MibAnswer* answer);
 
 // A number: false for a failed request, an error status or a value that is not a number.
 bool Mib_GetNumber(void* session, const char* oid, const char* suffix, LONG* number);
+// The same, telling a failed request (false) from an answer that is no number (true with
+// *isNumber false, *number 0).
+bool Mib_AskNumber(void* session, const char* oid, const char* suffix, bool* isNumber, LONG* number);
 // A text into `buffer` (`size` bytes, at most size - 1 copied, always terminated); an answer that
 // is no byte string (noSuchName among them) leaves the buffer zero-filled and still succeeds.
 // False only for a failed request.

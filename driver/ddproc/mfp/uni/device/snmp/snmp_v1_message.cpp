@@ -7,9 +7,10 @@
 
 namespace {
 
-// Owns the elements of an encoding in progress; all are freed however it ends.
+// Owns the elements of an encoding in progress (binding list, PDU, message); all are freed
+// however it ends.
 struct Elements {
-  BerElement items[8] = {};
+  BerElement items[3] = {};
   ~Elements() {
     for (auto& e : items) Ber_Free(&e);
   }
@@ -61,8 +62,11 @@ bool DecodeValue(BerCursor* c, SnmpValue* value) {
     case kAsnSequence:
     case kAsnIpAddress:
     case kAsnOpaque:
-    case kAsnNull:
       if (!CopyBytes(content, &v.asnValue.string)) return false;
+      break;
+    case kAsnNull:  // length 0 and nothing to own; a NULL with content is no NULL
+      if (content.left != 0) return false;
+      v.asnValue.string.dynamic = TRUE;
       break;
     case kAsnObjectIdentifier: {
       UINT arcs[kBerMaxOidArcs];

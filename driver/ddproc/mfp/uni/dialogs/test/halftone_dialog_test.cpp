@@ -4,9 +4,11 @@
 // check, Default, OK and Cancel on the caller's DEVMODE bytes, help, the module's binding and
 // the missing DEVMODE cases.
 #include "caller_records.h"
+#include "color_dialog_cycle.h"
 #include "dialog_dispatcher.h"
+#include "dialog_globals.h"
+#include "display_strings.h"
 #include "dialog_utilities.h"
-#include "feature_table.h"
 #include "model_data_loader.h"
 #include "module_handles.h"
 #include "vpd_fixture.h"
@@ -15,6 +17,7 @@
 #include <win/module.h>
 #include <plat/gdi_testing.h>
 #include <plat/testing.h>
+#include <plat/ui_resources.h>
 #include <plat/ui_testing.h>
 
 #include <gtest/gtest.h>
@@ -54,12 +57,7 @@ std::string N(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>
 // A folder with a stand-in for VLDRPROC's own module and, unless told otherwise, VLDRUIMD.DLL.
 class DialogHost : public ::testing::Test {
  protected:
-  // The sample model gives the process its model and defaults; the option lists are the built-in
-  // ones (the sample fills few of the colour lists).
-  static void SetUpTestSuite() {
-    Mdl_LoadModelDataFrom(Wide(BinDir() / "VLDRPROC.VPD").c_str());
-    Opt_RestoreBuiltinTables();
-  }
+  static void SetUpTestSuite() { Mdl_LoadModelDataFrom(Wide(BinDir() / "VLDRPROC.VPD").c_str()); }
   static void TearDownTestSuite() { Mdl_ReleaseModelData(); }
 
   void SetUp() override {
@@ -118,15 +116,115 @@ TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
   Working(c)[3818] = 1;  // Img_Detail
   HWND d = Open(2529, c);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(ui::ComboTexts(d, 1332).size(), 3u);
+  EXPECT_EQ(ui::ComboTexts(d, 1332), (std::vector<std::u16string>{u"Ultra fine", u"Fine", u"Smooth"}));
+  EXPECT_EQ(ui::ComboTexts(d, 1330).size(), 3u);
   EXPECT_EQ(ui::ComboTexts(d, 1522).size(), 5u);
+  EXPECT_EQ(ui::WindowText(GetDlgItem(d, 1501)), u"Photos") << "the model's display string";
   EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Bytes(Drv_GetBackupDevmode(c.get())), Bytes(Working(c)));
-  EXPECT_TRUE(CalledWith("DispHintControl " + N(d) + " " + N(c.get()) + " 125"));
-  EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " "));
+  // The start's calls, in order, with the arguments the module relies on.
+  HWND hint = Dlg_Globals().hintWindow;
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(GetParent(hint), d);
+  const std::vector<std::string> start = {
+      "ReplaceDlgDispStringCmnItem " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::Common)) + " 0 " + N(c.get()),
+      "ReplaceDlgDispString " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::ColorSetting)),
+      "CreateToolWnd " + N(d),
+      "StoreStopIconRectExp " + N(d),
+      "DoConstraints 0 " + N(d) + " " + N(hint) + " 0 -1 0",
+      "DispHintControl " + N(d) + " " + N(c.get()) + " 125",
+  };
+  EXPECT_EQ(plat::testing::ModuleCalls(), start);
   EXPECT_NE(GetModuleHandleW(ModulePath().c_str()), nullptr);
   DestroyWindow(d);
   EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr);
+}
+
+TEST_F(DialogHost, AStartFindingTheModuleSlotFullReleasesTheOldModuleFirst) {
+  Caller first = MakeUi(1), second = MakeUi(2);
+  HWND a = Open(2529, first);  // never sees its WM_DESTROY before the next start
+  HWND b = Open(2530, second);
+  DestroyWindow(b);
+  EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr) << "one load, one free: nothing left over";
+  DWORD handled = 0;
+  DRAWITEMSTRUCT icon{ODT_STATIC, 1505, 0, ODA_DRAWENTIRE, 0, GetDlgItem(a, 1505), nullptr, {0, 0, 16, 16}, 0};
+  EXPECT_EQ(DDProc_DlgProc(2529, a, WM_DRAWITEM, 1505, reinterpret_cast<LPARAM>(&icon), &handled), 0)
+      << "the older dialog no longer calls into a freed module";
+  DestroyWindow(a);
+}
+
+TEST_F(DialogHost, ActivationSelectsTextAndImageAgainButNotTheGraphicsHalftone) {
+  Caller c = MakeUi(1);
+  HWND d = Open(2529, c);
+  Working(c)[3818] = 2;
+  Working(c)[3822] = 2;
+  Working(c)[3826] = 1;  // Graph_Detail, item 3; the combo still shows item 2 (UltraDetail, 0)
+  DWORD handled = 0;
+  EXPECT_EQ(DDProc_DlgProc(2529, d, WM_ACTIVATE, WA_ACTIVE, 0, &handled), 0);
+  EXPECT_EQ(handled, 1u);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1330, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessageW(d, 1522, CB_GETCURSEL, 0, 0), 2);
+  DestroyWindow(d);
+}
+
+// A dialog record with the handlers the halftone dialogs lack: profile buttons routed to the
+// caller, fill and select again on activation and on message 1124.
+constexpr int kTestControls[] = {1332, 1330};
+constexpr LONG kTestDisable[] = {0};
+constexpr DWORD kTestHelp[] = {0, 0};
+const ColorDialogRecord kTestRecord{.id = 9999,
+                                    .hintId = 7,
+                                    .helpTopic = 1,
+                                    .fillOrder = kTestControls,
+                                    .selectOrder = kTestControls,
+                                    .measureSet = {},
+                                    .iconControls = {},
+                                    .defaultFields = {},
+                                    .defaultSelect = {},
+                                    .onActivate = Refresh::kFillAndSelect,
+                                    .activationSelect = {},
+                                    .onRefreshMessage = Refresh::kFillAndSelect,
+                                    .routesProfileButtons = true,
+                                    .helpMap = kTestHelp,
+                                    .disableList = kTestDisable};
+DWORD g_handled = 0;
+INT_PTR WINAPI TestRecordProc(HWND d, UINT m, WPARAM w, LPARAM l) {
+  return Dlg_RunColorCycle(kTestRecord, d, m, w, l, &g_handled);
+}
+
+TEST_F(DialogHost, RecordHandlersRouteProfileButtonsAndRefresh) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7100);
+  plat::ui::DialogTemplate t{WS_CAPTION, u"", {0, 0, 100, 80}, {}};
+  const DWORD combo = WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+  t.items = {{1332, u"ComboBox", combo, u"", {0, 0, 80, 40}},
+             {1330, u"ComboBox", combo, u"", {0, 14, 80, 54}},
+             {1393, u"Button", WS_VISIBLE, u"Download", {0, 30, 40, 40}},
+             {1528, u"Button", WS_VISIBLE, u"Manage", {0, 44, 40, 54}}};
+  plat::ui::RegisterDialogTemplate(module, 1, t);
+  for (const char* installed : {"0", "1"}) {
+    plat::testing::ScopedSetting manager("UIMD_DL_MANAGER", installed);
+    Caller c = MakeUi(1);
+    HWND d = CreateDialogParamW(module, MAKEINTRESOURCEW(1), nullptr, &TestRecordProc, reinterpret_cast<LPARAM>(c.get()));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, 1393)) != 0, std::string(installed) == "1") << installed;
+    for (int button : {1393, 1528}) {
+      g_handled = 0;
+      EXPECT_EQ(TestRecordProc(d, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0), 1) << button;
+      EXPECT_EQ(g_handled, 0u) << button;
+    }
+    for (UINT message : {UINT{WM_ACTIVATE}, UINT{WM_USER + 100}}) {
+      SendDlgItemMessageW(d, 1330, CB_RESETCONTENT, 0, 0);
+      Working(c)[3822] = 1;
+      g_handled = 0;
+      TestRecordProc(d, message, WA_ACTIVE, 0);
+      EXPECT_EQ(g_handled, 1u) << message;
+      EXPECT_EQ(SendDlgItemMessageW(d, 1330, CB_GETCOUNT, 0, 0), 3) << message;
+      EXPECT_EQ(SendDlgItemMessageW(d, 1330, CB_GETCURSEL, 0, 0), 1) << message;
+    }
+    DestroyWindow(d);
+  }
+  plat::ui::UnregisterResources(module);
 }
 
 TEST_F(DialogHost, RefusedChangesAreTakenBackAndTheHintAlwaysRefreshed) {
@@ -144,8 +242,7 @@ TEST_F(DialogHost, RefusedChangesAreTakenBackAndTheHintAlwaysRefreshed) {
     EXPECT_EQ(Working(c)[3818], k.expected) << k.answer;
     EXPECT_EQ(SendDlgItemMessageW(d, 1332, CB_GETCURSEL, 0, 0), k.expected) << k.answer;
     EXPECT_EQ(CallsNamed("DispHintControl"), hints + 1) << k.answer;
-    EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " " + N(GetDlgItem(d, 0) ? nullptr : nullptr)) ||
-                CalledWith("DoConstraints 0 " + N(d)));
+    EXPECT_TRUE(CalledWith("DoConstraints 0 " + N(d) + " " + N(Dlg_Globals().hintWindow) + " 1332 -1 0")) << k.answer;
     DestroyWindow(d);
   }
 }
@@ -312,19 +409,44 @@ TEST_F(DialogHost, TheModuleIsOptionalAndEachMissingFunctionSkippedAlone) {
   WithModule(true);
 }
 
-TEST_F(DialogHost, EnablingKeepsAHiddenControlHiddenAndDisabled) {
-  Caller c = MakeUi(1);
-  HWND d = Open(2529, c);
+// During WM_INITDIALOG the dialog itself is hidden: enabling must go by each control's own
+// visibility, not by what the screen shows.
+INT_PTR WINAPI EnableDuringInit(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  for (int id : {1, 2, 3}) Dlg_EnableItem(dialog, id, id != 3);
+  return FALSE;
+}
+
+TEST(DialogUtilities, EnablingKeepsAHiddenControlHiddenAndAShownOneShownDuringInit) {
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(0x7000);
+  plat::ui::DialogTemplate t{WS_CAPTION, u"", {0, 0, 100, 60}, {}};
+  t.items = {{1, u"Static", WS_VISIBLE | WS_DISABLED, u"shown", {0, 0, 50, 10}},
+             {2, u"Static", WS_DISABLED, u"hidden", {0, 12, 50, 22}},
+             {3, u"Static", WS_VISIBLE, u"to disable", {0, 24, 50, 34}}};
+  plat::ui::RegisterDialogTemplate(module, 1, t);
+  HWND d = CreateDialogParamW(module, MAKEINTRESOURCEW(1), nullptr, &EnableDuringInit, 0);
+  ASSERT_NE(d, nullptr);
   ShowWindow(d, SW_SHOW);
-  ShowWindow(GetDlgItem(d, 1522), SW_HIDE);
-  EnableWindow(GetDlgItem(d, 1522), FALSE);
-  Dlg_EnableItem(d, 1522, TRUE);
-  Dlg_EnableItem(d, 1330, TRUE);
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, 1522)));
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 1522)));
-  EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, 1330)));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, 1330)));
+  struct Case {
+    int id;
+    bool visible, enabled;
+  };
+  for (const Case& k : {Case{1, true, true}, Case{2, false, false}, Case{3, true, false}}) {
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(d, k.id)) != 0, k.visible) << k.id;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, k.id)) != 0, k.enabled) << k.id;
+  }
   DestroyWindow(d);
+  plat::ui::UnregisterResources(module);
+}
+
+TEST_F(DialogHost, TheModuleGivesItsTrayIcons) {
+  using ResInstFn = HINSTANCE(WINAPI*)();
+  HINSTANCE icons = win::GetProc<ResInstFn>(opener_, "GetImgResInst")();
+  for (int id : {473, 474}) {
+    HICON icon = LoadIconW(icons, MAKEINTRESOURCEW(id));
+    EXPECT_NE(icon, nullptr) << id;
+    DestroyIcon(icon);
+  }
 }
 
 TEST_F(DialogHost, HundredOpenPaintCloseCyclesLeaveNothingBehind) {
@@ -352,8 +474,11 @@ TEST(BuiltModule, Dialog2529RunsThroughVldrprocAsTheInterfaceModuleCallsIt) {
   HMODULE uimd = LoadLibraryW(Wide(folder.path() / "VLDRUIMD.DLL").c_str());
   auto open = win::GetProc<OpenFn>(uimd, "UimdTest_OpenColorDialog");
   Caller c = MakeUi(1);
-  ui::ScriptNextDialog({[](HWND d) { ui::SelectCombo(d, 1522, 3); }, [](HWND d) { ui::Click(d, IDOK); }});
+  ui::ScriptNextDialog({[](HWND d) { EXPECT_EQ(ui::ComboTexts(d, 1330).size(), 3u); },
+                        [](HWND d) { ui::SelectCombo(d, 1330, 2); }, [](HWND d) { ui::SelectCombo(d, 1522, 3); },
+                        [](HWND d) { ui::Click(d, IDOK); }});
   EXPECT_EQ(open(2529, GetProcAddress(proc, "DDProc_DlgProc"), nullptr, reinterpret_cast<LPARAM>(c.get()), TRUE), 1);
+  EXPECT_EQ(Working(c)[3822], 2);  // Text_Smooth
   EXPECT_EQ(Working(c)[3826], 1);  // Graph_Detail
   FreeLibrary(uimd);
   FreeLibrary(proc);

@@ -24,6 +24,12 @@ struct KeyCase {
 
 class BuiltinLookup : public ::testing::TestWithParam<KeyCase> {};
 
+// The built-in lists as attach restores them: a model loaded by an earlier test of the program
+// leaves its texts in the colour lists.
+struct BuiltinLists : ::testing::Test {
+  void SetUp() override { Opt_RestoreBuiltinTables(); }
+};
+
 TEST_P(BuiltinLookup, FindsKeyWholeAndWithoutCase) {
   const KeyCase& c = GetParam();
   BYTE* item = Opt_FindByKey(Opt_FeatureOptions(c.feature), c.key);
@@ -58,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DisplayConstMsg", "ON", true, 1},
         KeyCase{"PaperSize", "A4", false, 0}));
 
-TEST(BuiltinLists, ValueLookupFindsItemWhereverItStands) {
+TEST_F(BuiltinLists, ValueLookupFindsItemWhereverItStands) {
   OptionList edges = Opt_FeatureOptions("BindingEdge");
   BYTE* item = Opt_FindByValue(edges, 10);
   ASSERT_NE(item, nullptr);
@@ -68,7 +74,7 @@ TEST(BuiltinLists, ValueLookupFindsItemWhereverItStands) {
   EXPECT_EQ(Opt_FindByValue(edges, 99), nullptr);
 }
 
-TEST(BuiltinLists, FeatureTableHas242FeaturesAndSevenWithoutList) {
+TEST_F(BuiltinLists, FeatureTableHas242FeaturesAndSevenWithoutList) {
   std::set<std::string> withoutList;
   size_t n = 0;
   for (FeatureNameItem* e = Opt_FeatureTable(); e->name[0]; ++e, ++n)
@@ -79,7 +85,7 @@ TEST(BuiltinLists, FeatureTableHas242FeaturesAndSevenWithoutList) {
                                                 "Resolution", "DeviceOption", "SelectColor"}));
 }
 
-TEST(BuiltinLists, EveryTableListBelongsToOneFeatureOrIsAnExtraList) {
+TEST_F(BuiltinLists, EveryTableListBelongsToOneFeatureOrIsAnExtraList) {
   std::set<std::string> features;
   for (FeatureNameItem* e = Opt_FeatureTable(); e->name[0]; ++e) features.insert(e->name);
   std::set<std::string> seen;
@@ -97,7 +103,7 @@ TEST(BuiltinLists, EveryTableListBelongsToOneFeatureOrIsAnExtraList) {
 }
 
 // Every item of a built-in list has the list's form, the kind word, and the terminator too.
-TEST(BuiltinLists, ItemsCarryFormKindWordAndTerminator) {
+TEST_F(BuiltinLists, ItemsCarryFormKindWordAndTerminator) {
   for (FeatureNameItem* e = Opt_FeatureTable(); e->name[0]; ++e) {
     if (!e->list) continue;
     const DWORD form = Opt_ItemSize(e->list);
@@ -116,7 +122,7 @@ TEST(BuiltinLists, ItemsCarryFormKindWordAndTerminator) {
   }
 }
 
-TEST(BuiltinLists, FormsAtTheirByteOffsets) {
+TEST_F(BuiltinLists, FormsAtTheirByteOffsets) {
   // 53-byte duplex items: the second item's fields lie at unaligned offsets.
   BYTE* duplex = Opt_FeatureTable()[18].list;
   ASSERT_STREQ(Opt_FeatureTable()[18].name, "DoubleSides");
@@ -189,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         TwinCase{"ColAdj_SimulationProf", "ColAdj_SimuProf_DL05", "Simu_SimProfDL",
                  "Simu_SimProfDL", "Simu_SimProfDL", 1}));
 
-TEST(BuiltinLists, ShortRgbListsStandOutsideTheTable) {
+TEST_F(BuiltinLists, ShortRgbListsStandOutsideTheTable) {
   OptionList shortText{Opt_BuiltinList(kTextRgbShortList), 0, 0};
   EXPECT_EQ(Opt_CountItems(shortText), 2u);
   EXPECT_EQ(Opt_ItemValue(Opt_FindByKey(shortText, "Text_sRGB")), 1);
@@ -197,7 +203,7 @@ TEST(BuiltinLists, ShortRgbListsStandOutsideTheTable) {
   EXPECT_EQ(Opt_CountItems(OptionList{Opt_BuiltinList(kGraphicsRgbShortList), 0, 0}), 2u);
 }
 
-TEST(BuiltinLists, RestoreUndoesTextsWrittenIntoTheLists) {
+TEST_F(BuiltinLists, RestoreUndoesTextsWrittenIntoTheLists) {
   BYTE* item = Opt_FindByKey(Opt_FeatureOptions("ColorSetting"), "Color_Photo");
   ASSERT_NE(item, nullptr);
   Opt_SetWide(item, option_field::kText, 48, u"Photo");

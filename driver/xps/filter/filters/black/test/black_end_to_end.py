@@ -5,7 +5,7 @@
 
 Packages come from Ghostscript's xpswrite (PostScript programs written here) and from small
 packages written here where a case needs what xpswrite never writes (Glyphs text, remote
-resource dictionaries, colour profiles). Each gets the job ticket of a case (job_ticket.py),
+resource dictionaries, colour profiles). Each gets the job ticket of a case (print_tickets.py attach),
 goes through xpspipe with the filter, and is rendered with libgxps's xpstopng and MuPDF's
 mutool: what changed must be achromatic, white must stay white, images must stay as they were,
 and with target Text the graphics must render pixel-identical to the input.
@@ -25,6 +25,7 @@ import xps_package  # noqa: E402  (packages written item by item)
 
 DLL = os.path.join(BIN, "VLDRXBLK.DLL")
 TICKETS = os.path.join(SOURCE, "samples", "tickets")
+TICKETS_TOOL = os.path.join(SOURCE, "driver", "xps", "filter", "filters", "print_tickets.py")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 RGB_PROFILE = "/usr/share/color/icc/ghostscript/default_rgb.icc"
 ZQDM = "http://schemas.veldraneworks.com/windows/printing/printschema/Devmode"
@@ -55,7 +56,7 @@ def run(work, package, job_ticket, name, user_ticket=None):
     if job_ticket is not None:
         path = os.path.join(work, name + ".ticket.xml")
         open(path, "wb").write(job_ticket)
-        subprocess.run([sys.executable, os.path.join(HERE, "job_ticket.py"), package, path, with_ticket], check=True)
+        subprocess.run([sys.executable, TICKETS_TOOL, "attach", package, with_ticket, "--job", path], check=True)
     else:
         with_ticket = package
     out = os.path.join(work, name + ".out.xps")

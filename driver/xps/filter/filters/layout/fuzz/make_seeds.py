@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the layout ticket fuzz target into fuzz/seeds: a page list line, a
-job ticket from layout_ticket.py keywords and, after a line "--", a sparse page ticket.
+job ticket from print_tickets.py keywords and, after a line "--", a sparse page ticket.
 
   make_seeds.py
 """
@@ -8,8 +8,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "test"))
-import layout_ticket  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+import print_tickets  # noqa: E402  (the filters' shared ticket helper)
 
 SEEDS = {
     "nup-duplex": ("1-3,5", ["--nup", "4in1", "--nup-border", "Line", "--duplex", "Duplex",
@@ -31,9 +31,9 @@ def main():
     folder = os.path.join(HERE, "seeds")
     os.makedirs(folder, exist_ok=True)
     for name, (pages, job, page) in SEEDS.items():
-        text = pages + "\n" + layout_ticket.make(job)
+        text = pages + "\n" + print_tickets.make(job)
         if page:
-            text += "\n--\n" + layout_ticket.make(page)
+            text += "\n--\n" + print_tickets.make(page)
         with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
             f.write(text)
 

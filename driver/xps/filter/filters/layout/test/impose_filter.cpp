@@ -3,6 +3,7 @@
 // and rewritten in place; N-in-1 pages fill an N-up sheet until it is full, their layout changes
 // or the job ends. Bind shift, image shift and the turn by 180 degrees are applied to every
 // output page; the sheet side is the printer name ("front" or "back") for the whole job.
+#include "core/com_boundary.h"
 #include "filter/filter_module.h"
 #include "filter/xps_filter_base.h"
 #include "layout_settings_reader.h"

@@ -6,7 +6,7 @@ arithmetic puts it.
 
 Marker pages carry solid squares, one in each corner of the printable area and one in its
 centre, in colours that name the page and the corner, and one "forbidden" square in the margin
-that no sheet may show. Each case writes a job ticket (layout_ticket.py), runs the package
+that no sheet may show. Each case writes a job ticket (print_tickets.py), runs the package
 through xpspipe with IMPOSE.DLL (the composers alone), renders input and output at 96 dpi with
 libgxps's xpstopng and MuPDF's mutool, and finds each colour's exact pixels. The source render
 first calibrates detector and renderer (each mark where the page puts it); then, for the sheet,
@@ -23,10 +23,9 @@ import tempfile
 BIN, SOURCE = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
-sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters", "black", "test"))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters"))
 import check_package  # noqa: E402
-import layout_ticket  # noqa: E402
+import print_tickets  # noqa: E402
 import xps_package  # noqa: E402
 
 DLL = os.path.join(BIN, "IMPOSE.DLL") + "={5B0E8C21-7A4D-4F36-8E19-2D7C4A6B9F03}"
@@ -185,12 +184,8 @@ def nup_maps(kind, order, pages, w, h, margin):
 def run_job(work, name, source, ticket_args, printer="front"):
     """The package with the job ticket of the keywords through xpspipe and IMPOSE.DLL: the input
     with its ticket, the output and xpspipe's completed process."""
-    ticket = os.path.join(work, name + ".ticket.xml")
-    with open(ticket, "w", encoding="utf-8") as f:
-        f.write(layout_ticket.make(ticket_args))
     with_ticket = os.path.join(work, name + ".in.xps")
-    subprocess.run([sys.executable, os.path.join(SOURCE, "driver", "xps", "filter", "filters", "black", "test",
-                                                 "job_ticket.py"), source, ticket, with_ticket], check=True)
+    print_tickets.attach(source, with_ticket, job=print_tickets.make(ticket_args))
     out = os.path.join(work, name + ".out.xps")
     r = subprocess.run([os.path.join(BIN, "xpspipe"), "--printer", printer, "--filter", DLL, with_ticket, out],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)

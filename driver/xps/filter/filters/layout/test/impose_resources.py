@@ -245,8 +245,10 @@ def main():
         inputs = [("fixture", write_fixture(work), mutool), ("profiles", write_fixture(work, True), mutool)]
         for p in sorted(glob.glob(os.path.join(BIN, "..", "samples", "documents", "*.xps"))):
             inputs.append((os.path.splitext(os.path.basename(p))[0], p, both))
+        folders = [os.path.join(SOURCE, "..", "shared", "corpus"), "/work/shared/corpus"]
+        corpus_folder = next((f for f in folders if os.path.isdir(f)), folders[0])
         for corpus in ("report-one-page", "interleaved-ten-pages"):
-            path = os.path.join("/work/shared/corpus", corpus + ".xps")
+            path = os.path.join(corpus_folder, corpus + ".xps")
             if not os.path.exists(path):
                 fail("the corpus package %s is missing" % path)
                 continue

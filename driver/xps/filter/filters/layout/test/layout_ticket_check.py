@@ -3,7 +3,7 @@
 
   layout_ticket_check.py BIN_DIR
 
-Source tickets come from layout_ticket.py: the usual prefixes, the private namespace bound to
+Source tickets come from print_tickets.py: the usual prefixes, the private namespace bound to
 ns0001, a ticket without the keywords namespace, and one that already holds
 zq:PageFilterInsertPageType. For each, the sheet ticket with every writer's bit and the rewritten
 job ticket must be well-formed for xmllint, hold each written feature once (xmllint --xpath),
@@ -22,12 +22,12 @@ import xml.etree.ElementTree as ET
 from xml.parsers import expat
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import layout_ticket  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+import print_tickets  # noqa: E402  (the filters' shared ticket helper)
 
-PSK = layout_ticket.PSK
-ZQ, ZQDM = layout_ticket.ZQ, layout_ticket.ZQDM
-XSI = layout_ticket.XSI
+PSK = print_tickets.PSK
+ZQ, ZQDM = print_tickets.ZQ, print_tickets.ZQDM
+XSI = print_tickets.XSI
 
 # The public keywords the writers may use in the keywords namespace.
 PUBLIC_KEYWORDS = {
@@ -217,7 +217,7 @@ def main():
     for name, keywords, p, k, d in sources:
         source = os.path.join(work, name + ".xml")
         with open(source, "w", encoding="utf-8") as f:
-            f.write(layout_ticket.make(keywords))
+            f.write(print_tickets.make(keywords))
         for bits, golden, tag in ((SHEET_BITS, SHEET_GOLDEN, "sheet"), (ONE_SIDED_BITS, ONE_SIDED_GOLDEN, "one-sided")):
             out = os.path.join(work, "%s.%s.xml" % (name, tag))
             run([dump, source, "--sheet", hex(bits), "--sheet-out", out])
@@ -233,7 +233,7 @@ def main():
     for name, keywords, golden in jobs:
         source = os.path.join(work, name + ".xml")
         with open(source, "w", encoding="utf-8") as f:
-            f.write(layout_ticket.make(keywords))
+            f.write(print_tickets.make(keywords))
         out = os.path.join(work, name + ".job.xml")
         run([dump, source, "--job-out", out])
         if os.path.exists(out) and check_outside(out):

@@ -74,10 +74,11 @@ class WatermarkTicket {
                   w_.Feature("zqdm:PageZQdmWatermarkTextFontBoxType", w_.Option("zqdm:" + type)));
   }
 
-  std::string Xml() const {
+  // The ticket, with more features after the watermark's.
+  std::string Xml(const std::string& more = "") const {
     std::string nested;
     for (const auto& [name, body] : features_) nested += w_.Feature("zqdm:" + name, body);
-    return w_.Ticket(w_.Feature("zqdm:PageZQdmWatermark", w_.Option("zqdm:" + option_) + nested));
+    return w_.Ticket(w_.Feature("zqdm:PageZQdmWatermark", w_.Option("zqdm:" + option_) + nested) + more);
   }
 
  private:

@@ -180,6 +180,49 @@ TEST(WideStringBuffer, DeleteTruncateAndCharAt) {
   EXPECT_EQ(ThrownCode([&] { b.CharAt(5); }), E_INVALIDARG);
 }
 
+TEST(WideStringBuffer, InsertMidAndConstructN) {
+  struct InsertCase {
+    int position;
+    const char16_t* text;
+    HRESULT hr;
+    const char16_t* after;
+  } inserts[] = {
+      {0, u"/", S_OK, u"/abcd"}, {2, u"XY", S_OK, u"abXYcd"}, {4, u"!", S_OK, u"abcd!"},
+      {5, u"!", S_OK, u"abcd"},  {-1, u"!", E_INVALIDARG, u"abcd"}, {1, nullptr, E_INVALIDARG, u"abcd"},
+  };
+  for (const InsertCase& c : inserts) {
+    WideStringBuffer b(u"abcd");
+    EXPECT_EQ(ThrownCode([&] { b.Insert(c.position, c.text); }), c.hr) << c.position;
+    EXPECT_EQ(Content(b), c.after) << c.position;
+  }
+  WideStringBuffer grown(u"abcd");
+  std::u16string tail(300, u'x');
+  EXPECT_EQ(grown.Insert(1, tail.c_str()), 304);
+  EXPECT_EQ(Content(grown), u"a" + tail + u"bcd");
+  WideStringBuffer self(u"abcd");
+  self.Insert(2, self.Text());
+  EXPECT_EQ(Content(self), u"ababcdcd");
+
+  struct MidCase {
+    int start, count;
+    HRESULT hr;
+    const char16_t* part;
+  } mids[] = {{1, 2, S_OK, u"bc"}, {0, 4, S_OK, u"abcd"}, {4, 0, S_OK, u""}, {3, 2, E_INVALIDARG, u""},
+              {-1, 1, E_INVALIDARG, u""}, {1, -1, E_INVALIDARG, u""}};
+  for (const MidCase& c : mids) {
+    WideStringBuffer b(u"abcd");
+    WideStringBuffer part;
+    EXPECT_EQ(ThrownCode([&] { part = b.Mid(c.start, c.count); }), c.hr) << c.start;
+    if (c.hr == S_OK) {
+      EXPECT_EQ(Content(part), c.part);
+    }
+    EXPECT_EQ(Content(b), u"abcd");
+  }
+  EXPECT_EQ(Content(WideStringBuffer::ConstructN(u"abcd", 2)), u"ab");
+  EXPECT_EQ(Content(WideStringBuffer::ConstructN(u"ab", 9)), u"ab");
+  EXPECT_EQ(ThrownCode([] { WideStringBuffer::ConstructN(u"ab", -1); }), E_INVALIDARG);
+}
+
 TEST(WideStringBuffer, TrimReplaceAndLower) {
   struct TrimCase {
     const char16_t* content;

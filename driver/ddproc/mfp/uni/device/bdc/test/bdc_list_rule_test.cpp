@@ -102,9 +102,9 @@ TEST(BdcListRule, RenewalFieldsAreClearedAfterTheirTerminator) {
   const BYTE* r = static_cast<const BYTE*>(s->renewal.records);
   BYTE expectedName[kRenewalNameBytes] = {'O', 'p', 't', 'i', 'o', 'n'};
   BYTE expectedStamp[kRenewalStampBytes] = {'2', '0', '2', '6'};
-  EXPECT_EQ(std::memcmp(r, expectedName, sizeof expectedName), 0);
+  EXPECT_EQ(std::memcmp(r + kRenewalNameOffset, expectedName, sizeof expectedName), 0);
   EXPECT_EQ(std::memcmp(r + kRenewalStampOffset, expectedStamp, sizeof expectedStamp), 0);
-  EXPECT_EQ(std::memcmp(r + kBdcRenewalRecordBytes, fullName.data(), kRenewalNameBytes), 0) << "a full field stays whole";
+  EXPECT_EQ(std::memcmp(r + kBdcRenewalRecordBytes + kRenewalNameOffset, fullName.data(), kRenewalNameBytes), 0) << "a full field stays whole";
   Bdc_CloseSession(s);
 }
 

@@ -107,6 +107,8 @@ TEST_F(ScriptedAgent, RepliesThatFailOrWarn) {
          return std::vector<Bytes>{Response("public", id, Tlv(0x06, arcs))};
        },
        FALSE, 11},
+      {"a NULL with content", [&](uint32_t id) { return std::vector<Bytes>{Response("public", id, Hex("05 02 41 42"))}; },
+       FALSE, 11},
       {"a zero-length INTEGER value", [&](uint32_t id) { return std::vector<Bytes>{Response("public", id, Hex("02 00"))}; },
        FALSE, 11},
       {"a zero-length error status",

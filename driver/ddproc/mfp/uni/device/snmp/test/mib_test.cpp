@@ -130,12 +130,14 @@ const std::vector<std::string> kAllFeatures = {
 std::vector<Case> Cases() {
   return {
       {"every option feature of the printer", {}, [] { return Options(kAllFeatures); },
-       "1 OpMachine=OpMachine1 OpMemory=640MB OpMemoryCard1=EnaOpMemoryCard1COK OpHDD=EnaOpHDD "
+       "1 OpMachine=OpMachine1 OpMemory=640MB OpMemoryCard1=DisOpMemoryCard1 OpHDD=EnaOpHDD "
        "OpInTray2=EnaOpInTray2 OpInTray3=EnaOpInTray3 OpInTray4=DisOpInTray4 OpInTray5=DisOpInTray5 "
        "OpDuplex=EnaOpDuplex OpOutTray1=EnaOpOutTray1 OpOutTray2=DisOpOutTray2 OpOutTray3=DisOpOutTray3 "
        "OpOutTray4=DisOpOutTray4 OpFax="},
       {"OpMemory of 2048: no listed size, no fallback", {{".1.3.6.1.2.1.25.2.3.1.5.1", "INTEGER: 2048"}},
        [] { return Options({"opmemory"}); }, "1 opmemory=", Asks(std::vector<std::string>(8, "get .1.3.6.1.2.1.25.2.3.1.5.1"))},
+      {"a memory card fitted at storage index 3", {{".1.3.6.1.2.1.25.2.3.1.2.3", "OID: .1.3.6.1.2.1.25.2.1.5"}},
+       [] { return Options({"OpMemoryCard1", "OpHDD"}); }, "1 OpMemoryCard1=EnaOpMemoryCard1COK OpHDD=EnaOpHDD"},
       {"OpInTray2 present", {}, [] { return Options({"OpInTray2"}); }, "1 OpInTray2=EnaOpInTray2",
        Asks({"get .1.3.6.1.2.1.43.8.2.1.2.1.2"})},
       {"OpInTray2 absent", {{".1.3.6.1.2.1.43.8.2.1.2.1.2", ""}}, [] { return Options({"OpInTray2"}); },
