@@ -10,7 +10,7 @@
 # script; the ratios are what count (machines are noisy). Not a test: nothing is asserted.
 #   tools/bench-xpspipe.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 runs=${2:-3}
 bin=$build/bin
 for tool in gs /usr/bin/python3; do

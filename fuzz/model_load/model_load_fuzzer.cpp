@@ -18,13 +18,15 @@
 #include <win/text.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 std::u16string ScratchPath() {
   WCHAR temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
+  // The scratch file goes into the user's temporary folder, never the current one.
+  if (GetTempPathW(MAX_PATH, temp) == 0) std::abort();
   return std::u16string(temp) + u"vldr-fuzz-model-" + win::Widen(std::to_string(GetCurrentProcessId())) + u".vpd";
 }
 

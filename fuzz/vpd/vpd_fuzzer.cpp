@@ -8,6 +8,7 @@
 #include <plat/testing.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace {
 
 std::u16string ScratchPath() {
   WCHAR temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
+  // The scratch file goes into the user's temporary folder, never the current one.
+  if (GetTempPathW(MAX_PATH, temp) == 0) std::abort();
   return std::u16string(temp) + u"vldr-fuzz-vpd-" + win::Widen(std::to_string(GetCurrentProcessId())) + u".vpd";
 }
 

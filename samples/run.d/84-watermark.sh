@@ -7,7 +7,7 @@
 # STEM-TICKET.TOOL.in-N.png beside STEM-TICKET.TOOL.out-N.png.
 #   bash 84-watermark.sh BUILD_DIR OUT_DIR
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 out=$2/watermark
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [ ! -f "$build/bin/VLDRXWMK.DLL" ]; then

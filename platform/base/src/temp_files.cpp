@@ -25,9 +25,21 @@ DWORD MakeDir(const std::string& path, mode_t mode) {
   return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
 }
 
+// Makes a folder and the folders above it that are missing (the layer's root may lie under a
+// per-user state folder that does not exist yet).
+DWORD MakeDirs(const std::string& path, mode_t mode) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    if (DWORD rc = MakeDir(path.substr(0, slash), mode); rc != ERROR_SUCCESS) return rc;
+  return MakeDir(path, mode);
+}
+
 // The user's folder, made and checked; empty with the last error set when it cannot be trusted.
 std::string UserTempFolder() {
   const std::string root = plat::RootFolder();
+  if (DWORD rc = MakeDirs(root, 0755); rc != ERROR_SUCCESS) {
+    SetLastError(rc);
+    return {};
+  }
   const std::string temp = root + "/temp";
   const std::string mine = temp + "/" + std::to_string(::getuid());
   for (const auto& [dir, mode] : {std::pair{root, mode_t{0755}}, {temp, mode_t{0755}}, {mine, mode_t{0700}}}) {

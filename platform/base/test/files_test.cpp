@@ -134,6 +134,17 @@ TEST_F(Files, TheTemporaryFolderIsTheUsersOwnAndPrivate) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
+// The layer's root may lie under a state folder that does not exist yet (a new account's first
+// run): the folders above it are made too, so nothing ever falls back to the current folder.
+TEST_F(Files, TheTemporaryFolderIsMadeUnderAMissingStateFolder) {
+  const std::string root = dir_ + "/state/not/yet/vldr";
+  plat::testing::ScopedSetting setting("ROOT", root);
+  char path[MAX_PATH] = {};
+  const DWORD n = GetTempPathA(MAX_PATH, path);
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(std::string(path, n), root + "/temp/" + std::to_string(getuid()) + "/");
+}
+
 TEST_F(Files, TemporaryNamesAreMadeFreeAndDeleted) {
   char folder[MAX_PATH], a[MAX_PATH], b[MAX_PATH];
   ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);

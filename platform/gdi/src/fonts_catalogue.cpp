@@ -177,8 +177,8 @@ struct Configuration {
 
 std::mutex g_configLock;
 // The configuration in force. It is released by an exit handler registered when the first one
-// is loaded, so before the layer's other users of the font library end it (FcFini), which
-// needs every configuration gone.
+// is loaded, which then ends the font library's own state (FcFini needs every configuration
+// gone, so it is called here and nowhere else).
 std::shared_ptr<Configuration>& ConfigurationInForce() {
   static auto* current = new std::shared_ptr<Configuration>();
   return *current;
@@ -187,6 +187,7 @@ std::shared_ptr<Configuration>& ConfigurationInForce() {
 void ReleaseAtExit() {
   std::lock_guard<std::mutex> g(g_configLock);
   ConfigurationInForce().reset();
+  FcFini();
 }
 
 FcConfig* LoadConfig(const std::string& file) {

@@ -13,11 +13,11 @@
 // document that is not well-formed, the parse fails with E_FAIL and the thread's parse failure
 // text (plat/parse_failure.h) says where and why.
 #include "sax_attributes.h"
-#include "start_tag_scan.h"
 
 #include <plat/com.h>
 #include <plat/parse_failure.h>
 #include <plat/settings.h>
+#include <plat/start_tag_scan.h>
 #include <win/msxml_sax.h>
 #include <win/text.h>
 
@@ -41,7 +41,7 @@ namespace {
 
 constexpr size_t kChunk = 65536;
 constexpr size_t kMaxDepth = 4096;
-constexpr size_t kMaxAttributes = 1024;
+constexpr size_t kMaxAttributes = plat::kMaxXmlAttributes;
 const std::u16string kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 
 // The failure that tests ask putContentHandler to answer for every handler (setting
@@ -325,7 +325,7 @@ class ParseRun {
   std::u16string prefix_;  // an attribute's prefix while it is resolved
   std::vector<std::pair<std::u16string, std::u16string>> bindings_;  // in declaration order
   std::unordered_map<std::u16string, std::vector<size_t>> inScope_;  // prefix: its bindings_ entries
-  StartTagScan scan_;
+  plat::StartTagScan scan_;
   std::string why_;
   std::vector<OpenElement> elements_;  // the first depth_ entries are the open elements
   size_t depth_ = 0;

@@ -1,7 +1,7 @@
-// The attribute count of start tags ahead of the parser (see start_tag_scan.h).
-#include "start_tag_scan.h"
+// The attribute count of start tags ahead of the parser (see plat/start_tag_scan.h).
+#include <plat/start_tag_scan.h>
 
-namespace sax {
+namespace plat {
 
 size_t StartTagScan::Scan(const char* bytes, size_t count) {
   if (exceeded_) return 0;
@@ -84,4 +84,4 @@ size_t StartTagScan::Scan(const char* bytes, size_t count) {
   return count;
 }
 
-}  // namespace sax
+}  // namespace plat

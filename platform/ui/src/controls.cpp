@@ -166,13 +166,7 @@ LRESULT WINAPI ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       Notify(*w, BN_CLICKED);
       return 0;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      PaintButton(*w, dc);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintWindow(window, [&](HDC dc) { PaintButton(*w, dc); });
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
@@ -183,9 +177,7 @@ LRESULT WINAPI StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case STM_SETICON: return reinterpret_cast<LRESULT>(std::exchange(w->icon, reinterpret_cast<HICON>(wParam)));
     case STM_GETICON: return reinterpret_cast<LRESULT>(w->icon);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
+    case WM_PAINT: return PaintWindow(window, [&](HDC dc) {
       RECT r;
       GetClientRect(window, &r);
       switch (Kind(*w, SS_TYPEMASK)) {
@@ -197,9 +189,7 @@ LRESULT WINAPI StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case SS_RIGHT: DrawLabel(dc, window, w->text, r, DT_RIGHT, TextColour(*w)); break;
         default: DrawLabel(dc, window, w->text, r, DT_LEFT, TextColour(*w)); break;
       }
-      EndPaint(window, &ps);
-      return 0;
-    }
+    });
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
@@ -276,13 +266,7 @@ LRESULT WINAPI ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       (index == -1 ? w->fieldHeight : w->itemHeight) = static_cast<UINT>(lParam);
       return 0;
     case CB_GETITEMHEIGHT: return index == -1 ? w->fieldHeight : w->itemHeight;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      PaintCombo(*w, dc);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintWindow(window, [&](HDC dc) { PaintCombo(*w, dc); });
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

@@ -172,15 +172,12 @@ LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
       return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      RECT r;
-      GetClientRect(dialog, &r);
-      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-      EndPaint(dialog, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintWindow(dialog, [&](HDC dc) {
+        RECT r;
+        GetClientRect(dialog, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      });
     default: return DefWindowProcW(dialog, message, wParam, lParam);
   }
 }

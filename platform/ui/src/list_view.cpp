@@ -289,13 +289,7 @@ LRESULT WINAPI ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       SetFocus(window);
       return 0;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      Paint(*w, dc);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintWindow(window, [&](HDC dc) { Paint(*w, dc); });
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

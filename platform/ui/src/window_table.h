@@ -82,6 +82,16 @@ void DrawOwnedItem(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, 
 void LogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SetCurrentMessagePos(POINT screen);
 
+// Runs `paint(dc)` between BeginPaint and EndPaint: the body of a class's WM_PAINT.
+template <typename Fn>
+LRESULT PaintWindow(HWND window, Fn paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  paint(dc);
+  EndPaint(window, &ps);
+  return 0;
+}
+
 // Text drawing with the window's font (DrawTextW's single line).
 void DrawLabel(HDC dc, HWND window, const std::u16string& text, RECT box, UINT format, COLORREF colour);
 

@@ -188,12 +188,7 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
         return HTCLIENT;
       return HTBORDER;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      EndPaint(window, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintWindow(window, [](HDC) {});
     case WM_CLOSE: DestroyWindow(window); return 0;
     default: return 0;
   }

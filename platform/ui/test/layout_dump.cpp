@@ -5,16 +5,7 @@
 #include <win/help.h>
 #include <win/user.h>
 
-#include <cstdio>
-
-#define SIZE(type) std::printf("static_assert(sizeof(%s) == %u, \"sizeof %s\");\n", #type, \
-                               static_cast<unsigned>(sizeof(type)), #type)
-#define AT(type, field)                                                                    \
-  std::printf("static_assert(offsetof(%s, %s) == %u && sizeof(((%s*)0)->%s) == %u, \"%s.%s\");\n", \
-              #type, #field, static_cast<unsigned>(offsetof(type, field)), #type, #field,  \
-              static_cast<unsigned>(sizeof(((type*)nullptr)->field)), #type, #field)
-#define VALUE(name) std::printf("static_assert((long long)(%s) == %lld, \"%s\");\n", #name, \
-                                static_cast<long long>(name), #name)
+#include "layout_assert.h"
 
 int main() {
   std::printf("#include <windows.h>\n#include <commctrl.h>\n#include <htmlhelp.h>\n#include <cstddef>\n");

@@ -1,6 +1,8 @@
 // Parsing with the DOM's rules over libxml2's parser (see xml_parse.h).
 #include "xml_parse.h"
 
+#include <plat/start_tag_scan.h>
+
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
@@ -88,6 +90,17 @@ std::shared_ptr<Tree> Parse(std::string_view bytes, bool fromText, bool preserve
   if (bytes.size() > kMaxDocumentBytes) {
     *failure = ParseFailure{static_cast<long>(0xC00CE000u | XML_ERR_INTERNAL_ERROR),
                             "Document too large.", 0, 0};
+    return nullptr;
+  }
+  // An element with more attributes than the readers admit is refused before the parser, which
+  // would compare each attribute with all the others, spends minutes on it.
+  plat::StartTagScan scan(plat::kMaxXmlAttributes);
+  scan.Scan(bytes.data(), bytes.size());
+  if (scan.Exceeded()) {
+    *failure = ParseFailure{static_cast<long>(0xC00CE000u | XML_ERR_INTERNAL_ERROR),
+                            "An element has more than " + std::to_string(plat::kMaxXmlAttributes) +
+                                " attributes (the reader's limit).",
+                            static_cast<long>(scan.Line()), static_cast<long>(scan.Column())};
     return nullptr;
   }
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));

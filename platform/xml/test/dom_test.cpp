@@ -4,7 +4,11 @@
 #include <win/msxml.h>
 #include <win/text.h>
 
+#include <plat/parse_failure.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <fstream>
@@ -264,6 +268,27 @@ TEST_F(Dom, SelectionUsesTheBoundPrefixesAndDocumentOrder) {
   DOMNodeType type;
   root->get_nodeType(&type);
   EXPECT_EQ(type, NODE_DOCUMENT);
+}
+
+// An element may carry at most 1024 attributes: past that the load fails at once (the parser
+// would spend minutes comparing them) with a reason that names the limit.
+TEST_F(Dom, AttributesPerElementAreBounded) {
+  auto element = [](int count) {
+    std::u16string text = u"<r";
+    for (int i = 0; i < count; ++i) text += u" a" + win::Utf8ToUtf16(std::to_string(i)) + u"='1'";
+    return text + u"/>";
+  };
+  EXPECT_TRUE(Load(element(1024).c_str()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Load(element(200000).c_str()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ComPtr<IXMLDOMParseError> error;
+  ASSERT_EQ(doc->get_parseError(error.Put()), S_OK);
+  BSTR reason = nullptr;
+  error->get_reason(&reason);
+  EXPECT_NE(win::Utf16ToUtf8(reason ? reason : u"").find("more than 1024 attributes"), std::string::npos);
+  SysFreeString(reason);
+  EXPECT_NE(plat::ParseFailureText().find("line 1, column"), std::string::npos) << plat::ParseFailureText();
 }
 
 TEST_F(Dom, ChildListIsLiveAndRemovedNodesStayUsable) {

@@ -244,7 +244,7 @@ def build(args):
 
 def watermark(t, args):
     """PageZQdmWatermark with its nested settings; every setting is written (defaults: centred,
-    upright, 48-point grey "DRAFT" in sans-serif at density 50, opaque, no frame, Regular)."""
+    upright, 48-point grey "DRAFT" in DejaVu Sans at density 50, opaque, no frame, Regular)."""
     def ref(name, value, kind="integer"):
         return t.feature("%s:%s" % (t.p, name), None, option_body=t.scored("%s:Ref" % t.p, value, kind))
     def switch(name, on):
@@ -311,7 +311,7 @@ def parser():
     for name in ("print-with-black", "black-target", "black-capability", "watermark", "wm-colour", "wm-frame"):
         p.add_argument("--" + name)
     p.add_argument("--wm-text", default="DRAFT")
-    p.add_argument("--wm-font", default="sans-serif")
+    p.add_argument("--wm-font", default="DejaVu Sans")
     p.add_argument("--wm-size", type=int, default=48)
     p.add_argument("--wm-position", default="0,0")
     p.add_argument("--wm-angle", type=int, default=0)
@@ -401,7 +401,9 @@ def page_paper(markup, dpi, private="zqdm"):
     tag = re.search(r"<(\w+:)?FixedPage\b[^>]*>", markup).group(0)
     width, height = float(attribute(tag, "Width")), float(attribute(tag, "Height"))
     t = Ticket(private)
-    size = (round(width / 96 * 2540), round(height / 96 * 2540))
+    # The paper is recorded upright (short side as its width); the orientation turns it.
+    short, long_ = sorted((width, height))
+    size = (round(short / 96 * 2540), round(long_ / 96 * 2540))
     body = t.paper("PageZQdmPaperSize", "Page", size, dpi, 100 * dpi // 600, None)
     return body + t.private("PageZQdmPaperOrientation", "Landscape" if width > height else "Portrait")
 

@@ -98,8 +98,8 @@ PLATAPI void SetDefaultBitmapFactory(DefaultBitmapFactory factory);
 }  // namespace plat::gdi
 
 namespace plat::gdi {
-// The file of the face that draws a logical font (path and face index inside the file), chosen
-// by the layer's own font configuration; an empty path when no face is installed.
+// The file of the face that draws a logical font (path and face index inside the file), as the
+// font engine resolves it (plat/gdi_fonts.h); an empty path when no face is installed.
 struct FaceFile {
   std::string path;
   int index = 0;

@@ -161,6 +161,13 @@ BOOL Media_IsUsable(const ModelInfo& model, LONG value, const BYTE* settings) {
   return record->secondKey[0] != 0;
 }
 
+BOOL Media_SetCustomName(ModelInfo& model, LONG value, const std::u16string& name, const std::u16string& suffix) {
+  MediaTypeRecord* r = value >= kCustomMediaFirst && value <= kCustomMediaLast ? MediaByValue(model, value) : nullptr;
+  if (!r) return FALSE;
+  StoreName(r->displayName, std::size(r->displayName), name, suffix);
+  return TRUE;
+}
+
 void Media_RefreshCustomNames(ModelInfo& model, const BYTE* settings) {
   bool askedThisCall = false;
   RenameCustomTypes(settings, [&](LONG value, const std::u16string& name, bool second) {

@@ -12,6 +12,8 @@
 #include <win/sync.h>
 #include <win/types.h>
 
+#include <string>
+
 struct DeviceOptionRecord;
 struct MediaLists;
 struct ModelInfo;
@@ -49,6 +51,10 @@ void Media_RefreshCustomNames(ModelInfo& model, const BYTE* settings);
 // The same renaming, without the user-interface module, in the model's records and in the media
 // types of the tray lists. Callers hold the lock.
 void Media_RefreshCustomNamesInLists(ModelInfo& model, MediaLists* lists, const BYTE* settings);
+// Names the custom media record of `value` (1001 to 1040) `name` followed by `suffix`, cut so
+// that both (the suffix kept whole where it fits) and the terminator fit its display name; 1 when
+// the model has that record. Callers hold the lock.
+BOOL Media_SetCustomName(ModelInfo& model, LONG value, const std::u16string& name, const std::u16string& suffix);
 // Frees the user-interface module and puts back the built-in suffix (detach).
 void Media_ReleaseUiModule();
 // The current second-side suffix (for tests and the inspector).

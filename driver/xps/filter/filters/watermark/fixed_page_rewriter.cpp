@@ -28,8 +28,8 @@ FixedPageRewriter::~FixedPageRewriter() = default;
 
 HRESULT FixedPageRewriter::startDocument() {
   return xpsfw::AtComBoundary([&] {
-    text_.Assign(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>");
-    return WriteText(&text_, target_.Get());
+    markup_ = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    return Write();
   });
 }
 
@@ -38,7 +38,8 @@ HRESULT FixedPageRewriter::startElement(const WCHAR*, int, const WCHAR*, int, co
   std::u16string_view name = NameOf(qName, qNameLength);
   if (name.empty()) return E_INVALIDARG;
   return xpsfw::AtComBoundary([&]() -> HRESULT {
-    std::u16string markup;
+    std::u16string& markup = markup_;
+    markup.clear();
     if (startTagOpen_ == 1) markup += u'>';
     openName_.assign(name);
     markup += u'<';
@@ -62,7 +63,6 @@ HRESULT FixedPageRewriter::startElement(const WCHAR*, int, const WCHAR*, int, co
       markup += u'>';
       startTagOpen_ = 0;
     }
-    text_.Assign(markup.c_str());
     return Write();
   });
 }
@@ -71,7 +71,8 @@ HRESULT FixedPageRewriter::endElement(const WCHAR*, int, const WCHAR*, int, cons
   std::u16string_view name = NameOf(qName, qNameLength);
   if (name.empty()) return E_INVALIDARG;
   return xpsfw::AtComBoundary([&]() -> HRESULT {
-    std::u16string markup;
+    std::u16string& markup = markup_;
+    markup.clear();
     if (name == kFixedPage) {
       xpsfw::ComBstr inserted;
       HRESULT hr = element_->LoadPageMarkup();
@@ -87,11 +88,13 @@ HRESULT FixedPageRewriter::endElement(const WCHAR*, int, const WCHAR*, int, cons
       markup += u'>';
     }
     startTagOpen_ = 0;
-    text_.Assign(markup.c_str());
     return Write();
   });
 }
 
-HRESULT FixedPageRewriter::Write() { return WriteText(&text_, target_.Get()); }
+HRESULT FixedPageRewriter::Write() {
+  text_.AssignN(markup_.data(), markup_.size());
+  return WriteText(&text_, target_.Get());
+}
 
 }  // namespace xpswmk

@@ -31,12 +31,15 @@ class FixedPageRewriter final : public xpsfw::MarkupSaxHandler {
 
  private:
   ~FixedPageRewriter() override;
+  // Writes the markup assembled in markup_.
   HRESULT Write();
 
   win::ComPtr<IPrintWriteStream> target_;
   std::u16string openName_;
   int startTagOpen_ = 0;
   PageElement* element_;
+  // Working texts kept from element to element, so that their storage is reused.
+  std::u16string markup_;
   xpsfw::WideStringBuffer text_;
 };
 

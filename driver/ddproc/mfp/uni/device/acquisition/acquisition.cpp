@@ -55,10 +55,10 @@ BYTE* FixedBlock(BdcSession* s, const ItemSlot& slot, bool allocate) {
   return static_cast<BYTE*>(s->mediaPath);
 }
 
-bool TakeFromCache(BdcSession* s, const DevCacheNames& names, const ItemSlot& slot) {
+bool TakeFromCache(BdcSession* s, RequestCache& cache, const ItemSlot& slot) {
   if (slot.list) {
     BdcList cached{};
-    if (!DevCache_ReadList(names, slot.item, &cached)) return false;
+    if (!cache.reader().ReadList(slot.item, &cached)) return false;
     BdcList& held = s->*slot.list;
     if (held.records) {
       Mem_FreeLocked(cached.records);  // the conversation already holds a list for it
@@ -70,7 +70,7 @@ bool TakeFromCache(BdcSession* s, const DevCacheNames& names, const ItemSlot& sl
   const DeviceItemDescriptor* d = DevItem_Find(slot.item);
   BYTE block[kBdcNameRecordBytes];
   static_assert(sizeof block >= kBdcAuthCapabilityBytes);
-  if (!d || d->bytes > sizeof block || !DevCache_ReadFixed(names, slot.item, block)) return false;
+  if (!d || d->bytes > sizeof block || !cache.reader().ReadFixed(slot.item, block)) return false;
   BYTE* held = FixedBlock(s, slot, true);
   if (!held) return false;
   std::memcpy(held, block, d->bytes);
@@ -119,15 +119,15 @@ DWORD Acq_AskDevice(BdcSession* session, DWORD item, DWORD argument) {
   return slot ? slot->ask(session, argument) : 0;
 }
 
-BOOL Acq_CachedItem(BdcSession* session, const DevCacheNames& names, const DWORD* states, DWORD item, DWORD argument,
+BOOL Acq_CachedItem(BdcSession* session, RequestCache& cache, const DWORD* states, DWORD item, DWORD argument,
                     MissPolicy policy, bool* answered) {
   *answered = false;
   const ItemSlot* slot = SlotOf(item);
   if (!slot) return FALSE;
   if (Renewal_MustAskDevice(item, states)) return *answered = slot->ask(session, argument) == 1;
-  if (TakeFromCache(session, names, *slot)) return *answered = true;
+  if (TakeFromCache(session, cache, *slot)) return *answered = true;
   if (slot->ask(session, argument) == 1) {
-    Store(session, names, *slot);
+    Store(session, cache.names(), *slot);
     return *answered = true;
   }
   return policy == MissPolicy::kSkip;

@@ -9,6 +9,8 @@
 
 #include <win/types.h>
 
+#include <memory>
+
 constexpr DWORD kPaperOutputBytes = 400;
 constexpr DWORD kMaxPaperRecords = 20;  // room the callers give for paper records
 
@@ -27,13 +29,29 @@ struct QueueNames {
 // stay as they are, all kRenewalAskDevice at the start of a request).
 bool Acq_RenewalStep(BdcSession* session, const DevCacheNames& names, DWORD states[kRenewalCategoryCount]);
 
+// The cache of one request: its key names, and a reader made on first use (after the renewal
+// step has written the device's list), so the key is opened and "RenewalInfo" read once.
+class RequestCache {
+ public:
+  explicit RequestCache(const DevCacheNames& names) : names_(names) {}
+  const DevCacheNames& names() const { return names_; }
+  DevCacheReader& reader() {
+    if (!reader_) reader_ = std::make_unique<DevCacheReader>(names_);
+    return *reader_;
+  }
+
+ private:
+  DevCacheNames names_;
+  std::unique_ptr<DevCacheReader> reader_;
+};
+
 // How a failed device answer in the cache path counts.
 enum class MissPolicy { kEndFlow, kSkip };
 // The cached-item rule for one item: ask the device when the item's primary category says so
 // (not stored); else take a current cached value (a list only into an empty slot); else ask the
 // device and store the answer. FALSE when the flow must end. `answered` reports whether the
 // conversation holds the item afterwards.
-BOOL Acq_CachedItem(BdcSession* session, const DevCacheNames& names, const DWORD* states, DWORD item, DWORD argument,
+BOOL Acq_CachedItem(BdcSession* session, RequestCache& cache, const DWORD* states, DWORD item, DWORD argument,
                     MissPolicy policy, bool* answered);
 // Asks the device for an item of the table (no cache); 1 on success.
 DWORD Acq_AskDevice(BdcSession* session, DWORD item, DWORD argument);

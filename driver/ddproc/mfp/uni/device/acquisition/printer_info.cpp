@@ -107,6 +107,7 @@ VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(DWORD flags, DWORD skipModelT
   QueueNames queue(full ? printer : nullptr);
   if (full && !queue.ok) return 0;
   const DevCacheNames names = queue.names();
+  RequestCache cache(names);
   Conversation conversation(address, community);
   BdcSession* s = conversation.get();
   if (!s) return 0;
@@ -119,7 +120,7 @@ VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(DWORD flags, DWORD skipModelT
     std::memcpy(states, requestStates, sizeof requestStates);
   bool answered = false;
   if (flags & kFlagName) {
-    const BOOL ok = full ? Acq_CachedItem(s, names, requestStates, kItemName, 0, MissPolicy::kEndFlow, &answered)
+    const BOOL ok = full ? Acq_CachedItem(s, cache, requestStates, kItemName, 0, MissPolicy::kEndFlow, &answered)
                          : Bdc_QueryName(s);
     if (!ok) return 0;
   } else if (!full) {
@@ -139,7 +140,7 @@ VLDR_EXPORT LONG WINAPI DDProc_GetPrinterInfo_MIB2(DWORD flags, DWORD skipModelT
       } else {
         const MissPolicy policy =
             formBit == kFullForm && IsListItem(step.item) ? MissPolicy::kSkip : MissPolicy::kEndFlow;
-        if (!Acq_CachedItem(s, names, requestStates, step.item, tesseraArgument, policy, &answered)) return 0;
+        if (!Acq_CachedItem(s, cache, requestStates, step.item, tesseraArgument, policy, &answered)) return 0;
       }
       if (step.flag == kFlagNetwork) networkHad = answered;
     }
@@ -180,7 +181,8 @@ VLDR_EXPORT LONG WINAPI DDProc_EntryPaperNameStatus(const char* address, DWORD* 
     if (callerStates) std::memcpy(states, callerStates, sizeof states);
     else Acq_RenewalStep(s, queue.names(), states);
     bool answered = false;
-    if (!Acq_CachedItem(s, queue.names(), states, kItemEntryPaperName, 0, MissPolicy::kEndFlow, &answered)) return 0;
+    RequestCache cache(queue.names());
+    if (!Acq_CachedItem(s, cache, states, kItemEntryPaperName, 0, MissPolicy::kEndFlow, &answered)) return 0;
   }
   convert(static_cast<const BYTE*>(s->paperNames.records), s->paperNames.count);
   return 1;

@@ -15,10 +15,20 @@ namespace {
 constexpr char16_t kRenewalValue[] = u"RenewalInfo";
 constexpr DWORD kCountBytes = 4;
 
-// The key of `names`, closed at scope end.
+// The key of `names`, closed at scope end. Readers open it without creating it: a key that is not
+// there holds nothing cached.
+enum class KeyUse { kRead, kWrite };
+HKEY OpenKey(const DevCacheNames& names, KeyUse use) {
+  if (use == KeyUse::kWrite) return DevCache_OpenKey(nullptr, nullptr, names);
+  WCHAR path[kDevCacheKeyPathChars];
+  HKEY key = nullptr;
+  if (!DevCache_BuildKeyPath(names, path) || Reg_OpenUserKey(FALSE, path, &key) != ERROR_SUCCESS) return nullptr;
+  return key;
+}
+
 class CacheKey {
  public:
-  explicit CacheKey(const DevCacheNames& names) : key_(DevCache_OpenKey(nullptr, nullptr, names)) {}
+  CacheKey(const DevCacheNames& names, KeyUse use) : key_(OpenKey(names, use)) {}
   ~CacheKey() {
     if (key_) RegCloseKey(key_);
   }
@@ -30,13 +40,19 @@ class CacheKey {
   HKEY key_;
 };
 
-// A value's bytes: size call, then the read. FALSE for a missing, empty or unreadable value.
+// A value's bytes: a read into a buffer that holds most values, and for a larger value the read
+// again at its size. FALSE for a missing, empty or unreadable value.
+constexpr DWORD kFirstReadBytes = 4096;
 BOOL ReadValue(HKEY key, LPCWSTR name, std::vector<BYTE>* out) {
   if (!key) return FALSE;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) return FALSE;
-  out->assign(size, 0);
-  if (RegQueryValueExW(key, name, nullptr, &type, out->data(), &size) != ERROR_SUCCESS || size == 0) return FALSE;
+  DWORD type = 0, size = kFirstReadBytes;
+  out->resize(size);
+  LSTATUS got = RegQueryValueExW(key, name, nullptr, &type, out->data(), &size);
+  if (got == ERROR_MORE_DATA) {
+    out->resize(size);
+    got = RegQueryValueExW(key, name, nullptr, &type, out->data(), &size);
+  }
+  if (got != ERROR_SUCCESS || size == 0 || size > out->size()) return FALSE;
   out->resize(size);
   return TRUE;
 }
@@ -96,7 +112,7 @@ HKEY DevCache_OpenKey(LPCWSTR user, LPCWSTR domain, const DevCacheNames& names) 
 BOOL DevCache_ReadRenewalInfo(const DevCacheNames& names, std::vector<RenewalRecord>* records) {
   if (!records) return FALSE;
   records->clear();
-  CacheKey key(names);
+  CacheKey key(names, KeyUse::kRead);
   return ReadRenewal(key.get(), records);
 }
 
@@ -107,7 +123,7 @@ DWORD DevCache_WriteRenewalInfo(const DevCacheNames& names, DWORD count, const R
   std::vector<BYTE> value(bytes);
   std::memcpy(value.data(), &count, kCountBytes);
   std::memcpy(value.data() + kCountBytes, records, bytes - kCountBytes);
-  CacheKey key(names);
+  CacheKey key(names, KeyUse::kWrite);
   return WriteValue(key.get(), kRenewalValue, value);
 }
 
@@ -154,23 +170,59 @@ DWORD DevCache_IsItemStale(const DevCacheNames& names, const BYTE* value, DWORD 
   return DevCache_IsSnapshotStale({current.data(), static_cast<DWORD>(current.size())}, value, size, dataBytes, item);
 }
 
-BOOL DevCache_ReadCurrentValue(const DevCacheNames& names, DWORD item, DevCacheDataBytesFn dataBytesOf,
-                               std::vector<BYTE>* value, DWORD* dataBytes) {
+DevCacheReader::DevCacheReader(const DevCacheNames& names) : key_(OpenKey(names, KeyUse::kRead)) {
+  haveCurrent_ = ReadRenewal(key_, &current_);
+}
+
+DevCacheReader::~DevCacheReader() {
+  if (key_) RegCloseKey(key_);
+}
+
+BOOL DevCacheReader::ReadCurrentValue(DWORD item, DevCacheDataBytesFn dataBytesOf, std::vector<BYTE>* value,
+                                      DWORD* dataBytes) {
   const DeviceItemDescriptor* d = DevItem_Find(item);
-  if (!d || !d->valueName || !dataBytesOf || !value || !dataBytes) return FALSE;
-  CacheKey key(names);
-  std::vector<RenewalRecord> current;
-  if (!ReadValue(key.get(), d->valueName, value) || !ReadRenewal(key.get(), &current)) return FALSE;
+  if (!d || !d->valueName || !dataBytesOf || !value || !dataBytes || !haveCurrent_) return FALSE;
+  if (!ReadValue(key_, d->valueName, value)) return FALSE;
   const auto size = static_cast<DWORD>(value->size());
   if (!dataBytesOf(*d, value->data(), size, dataBytes)) return FALSE;
-  return !DevCache_IsSnapshotStale({current.data(), static_cast<DWORD>(current.size())}, value->data(), size,
+  return !DevCache_IsSnapshotStale({current_.data(), static_cast<DWORD>(current_.size())}, value->data(), size,
                                    *dataBytes, item);
+}
+
+BOOL DevCacheReader::ReadFixed(DWORD item, void* block) {
+  const DeviceItemDescriptor* d = Stored(item, kItemFixed);
+  std::vector<BYTE> value;
+  DWORD bytes = 0;
+  if (!d || !block || !ReadCurrentValue(item, FixedOrListBytes, &value, &bytes)) return FALSE;
+  std::memcpy(block, value.data(), d->bytes);
+  return TRUE;
+}
+
+BOOL DevCacheReader::ReadList(DWORD item, BdcList* list) {
+  const DeviceItemDescriptor* d = Stored(item, kItemList);
+  std::vector<BYTE> value;
+  DWORD bytes = 0;
+  if (!d || !list || !ReadCurrentValue(item, FixedOrListBytes, &value, &bytes)) return FALSE;
+  const DWORD count = ReadDword(value.data());
+  void* records = nullptr;
+  if (count) {
+    records = Mem_AllocLocked(bytes - kCountBytes);
+    if (!records) return FALSE;
+    std::memcpy(records, value.data() + kCountBytes, bytes - kCountBytes);
+  }
+  *list = {records, count};
+  return TRUE;
+}
+
+BOOL DevCache_ReadCurrentValue(const DevCacheNames& names, DWORD item, DevCacheDataBytesFn dataBytesOf,
+                               std::vector<BYTE>* value, DWORD* dataBytes) {
+  return DevCacheReader(names).ReadCurrentValue(item, dataBytesOf, value, dataBytes);
 }
 
 DWORD DevCache_WriteValue(const DevCacheNames& names, DWORD item, const void* data, DWORD dataBytes) {
   const DeviceItemDescriptor* d = DevItem_Find(item);
   if (!d || !d->valueName || (!data && dataBytes)) return 0;
-  CacheKey key(names);
+  CacheKey key(names, KeyUse::kWrite);
   std::vector<RenewalRecord> current;
   if (!ReadRenewal(key.get(), &current) || current.empty()) return 0;
   const auto n = static_cast<DWORD>(current.size());
@@ -192,12 +244,7 @@ DWORD DevCache_WriteValue(const DevCacheNames& names, DWORD item, const void* da
 }
 
 BOOL DevCache_ReadFixed(const DevCacheNames& names, DWORD item, void* block) {
-  const DeviceItemDescriptor* d = Stored(item, kItemFixed);
-  std::vector<BYTE> value;
-  DWORD bytes = 0;
-  if (!d || !block || !DevCache_ReadCurrentValue(names, item, FixedOrListBytes, &value, &bytes)) return FALSE;
-  std::memcpy(block, value.data(), d->bytes);
-  return TRUE;
+  return DevCacheReader(names).ReadFixed(item, block);
 }
 
 DWORD DevCache_WriteFixed(const DevCacheNames& names, DWORD item, const void* block) {
@@ -206,19 +253,7 @@ DWORD DevCache_WriteFixed(const DevCacheNames& names, DWORD item, const void* bl
 }
 
 BOOL DevCache_ReadList(const DevCacheNames& names, DWORD item, BdcList* list) {
-  const DeviceItemDescriptor* d = Stored(item, kItemList);
-  std::vector<BYTE> value;
-  DWORD bytes = 0;
-  if (!d || !list || !DevCache_ReadCurrentValue(names, item, FixedOrListBytes, &value, &bytes)) return FALSE;
-  const DWORD count = ReadDword(value.data());
-  void* records = nullptr;
-  if (count) {
-    records = Mem_AllocLocked(bytes - kCountBytes);
-    if (!records) return FALSE;
-    std::memcpy(records, value.data() + kCountBytes, bytes - kCountBytes);
-  }
-  *list = {records, count};
-  return TRUE;
+  return DevCacheReader(names).ReadList(item, list);
 }
 
 DWORD DevCache_WriteList(const DevCacheNames& names, DWORD item, DWORD count, const void* records) {

@@ -66,6 +66,26 @@ BOOL DevCache_ReadCurrentValue(const DevCacheNames& names, DWORD item, DevCacheD
 // when there is no stored list with records, the item has no value, or the write fails.
 DWORD DevCache_WriteValue(const DevCacheNames& names, DWORD item, const void* data, DWORD dataBytes);
 
+// A reader for one request: the key opened once and the current "RenewalInfo" read once, then
+// any number of items read against it (the acquisition reads its items after writing the
+// device's list). Every read checks the item's snapshot as the free functions below do.
+class DevCacheReader {
+ public:
+  explicit DevCacheReader(const DevCacheNames& names);
+  ~DevCacheReader();
+  DevCacheReader(const DevCacheReader&) = delete;
+  DevCacheReader& operator=(const DevCacheReader&) = delete;
+
+  BOOL ReadCurrentValue(DWORD item, DevCacheDataBytesFn dataBytesOf, std::vector<BYTE>* value, DWORD* dataBytes);
+  BOOL ReadFixed(DWORD item, void* block);
+  BOOL ReadList(DWORD item, BdcList* list);
+
+ private:
+  HKEY key_ = nullptr;
+  bool haveCurrent_ = false;
+  std::vector<RenewalRecord> current_;
+};
+
 // A fixed item into `block` (the item's size) when cached and current.
 BOOL DevCache_ReadFixed(const DevCacheNames& names, DWORD item, void* block);
 DWORD DevCache_WriteFixed(const DevCacheNames& names, DWORD item, const void* block);

@@ -25,7 +25,7 @@ import sys
 import tempfile
 import zipfile
 
-BIN, SOURCE, BUILD = sys.argv[1], sys.argv[2], sys.argv[3]
+BIN, SOURCE, BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters"))
 import check_package  # noqa: E402  (the host's outside-party checks: XML re-parse, renders, PNG decoding)
@@ -292,7 +292,7 @@ def written_cases(work):
             fail("no-subsetter: watermark parts were written")
     # After VLDRXBLK with TextAndGraphics the watermark is black (achromatic).
     if os.path.exists(BLACK):
-        job = ticket("--wm-colour", "Custom:0,120,255", "--print-with-black", "ON", "--black-target", "TextAndGraphics",
+        job = ticket("--wm-text", "WATERMARK", "--wm-colour", "Custom:0,120,255", "--print-with-black", "ON", "--black-target", "TextAndGraphics",
                      "--black-capability", "Driver")
         inp, out = run(work, package, job, "chain", filters=(WATERMARK, BLACK))
         if out:
@@ -301,6 +301,12 @@ def written_cases(work):
             fills = [f for d in dictionaries for f in re.findall(r'<Glyphs Fill="([^"]+)"', d)]
             if not fills or any(f not in ("#FF000000", "#000000") for f in fills):
                 fail("chain: the watermark's fills after VLDRXBLK are %s" % fills)
+            # Against the same job through VLDRXBLK alone, which recolours the page itself too.
+            reference = print_tickets.make(["--paper", "Letter", "--watermark", "OFF", "--print-with-black", "ON",
+                                            "--black-target", "TextAndGraphics", "--black-capability", "Driver"])
+            _, black_only = run(work, package, reference, "black-only", filters=(BLACK,))
+            if black_only:
+                check_watermark("chain", black_only, out, work, {1, 2, 3, 4, 5, 6}, letter_centre(), (0, 0, 0))
 
 
 def font_checks(work, inp, out, part):
@@ -314,12 +320,15 @@ def font_checks(work, inp, out, part):
     except Exception as e:  # noqa: BLE001 - any failure to open is the finding
         fail("fonts: the de-obfuscated part does not open in fontTools: %s" % e)
         return
+    # Stored plain, the part is de-obfuscated into a broken font: mutool no longer draws the
+    # watermark's glyphs as it does from the obfuscated part.
     plain = os.path.join(work, "plain.xps")
     replace_part(out, part, font_file(out, part), plain)
     drawn = difference(render("mutool", inp, work, "plain-in")[0], render("mutool", out, work, "plain-sub")[0])
-    lost = difference(render("mutool", inp, work, "plain-in2")[0], render("mutool", plain, work, "plain-out")[0])
-    if not drawn or (lost and len(lost) * 4 > len(drawn)):
-        fail("fonts: mutool still draws the text from a plain part (%d of %d pixels)" % (len(lost or []), len(drawn or [])))
+    unlike = difference(render("mutool", out, work, "plain-sub2")[0], render("mutool", plain, work, "plain-out")[0])
+    if not drawn or not unlike or len(unlike) * 4 < len(drawn):
+        fail("fonts: mutool draws a plain part as the obfuscated one (%d of %d pixels differ)" %
+             (len(unlike or []), len(drawn or [])))
     whole_path = subprocess.run(["fc-match", "-f", "%{file}", family], stdout=subprocess.PIPE, env=ENV,
                                 check=True).stdout.decode()
     whole = os.path.join(work, "whole.xps")

@@ -2,6 +2,8 @@
 // on a first run, a second run with unchanged stamps and a run after one stamp changed; states
 // the device leaves open; the forms' failure rules; paper names past the room of 20.
 #include "bdc_fixture.h"
+#include "credential_cipher.h"
+#include "printer_data/printer_data_values.h"
 
 #include <plat/registry_testing.h>
 #include <win/memory.h>
@@ -246,6 +248,54 @@ TEST_F(Acquisition, FailureRulesOfTheTwoFullForms) {
     EXPECT_EQ(Run(kAllFlags | 0x8000, states, c.form), c.result) << c.what;
     EXPECT_EQ(win::LiveBlockCount(), live) << c.what;
   }
+}
+
+TEST_F(Acquisition, TheMacIsStoredEncipheredOnlyFromItsInterface) {
+  DWORD states[6];
+  ASSERT_EQ(Run(0x4 | 0x400 | 0x4000, states), 1);
+  BYTE stored[80] = {};
+  DWORD written = 0;
+  ASSERT_EQ(Prn_ReadMacAddress(printer_, stored, sizeof stored, &written), 1u);
+  char text[80] = {};
+  std::memcpy(text, stored, written);
+  ASSERT_GT(DecryptCredential(printer_, text, written, sizeof text), 0);
+  EXPECT_STREQ(text, "<BDC>0080A1B2C3D4");
+
+  HANDLE other = nullptr;
+  PRINTER_INFO_2W p{};
+  p.pPrinterName = const_cast<LPWSTR>(u"TX-63 wired");
+  p.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
+  p.pPortName = const_cast<LPWSTR>(u"IP_127.0.0.2");
+  other = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+  ASSERT_NE(other, nullptr);
+  std::string wired = kDevice;
+  wired.replace(wired.find("type=2 mode=4"), 6, "type=1");
+  folder_.Scenario(wired + Renewal(AllStamps()));
+  DWORD comm = 0;
+  ASSERT_EQ(info_(0x4 | 0x4000, 0, "127.0.0.1", &accepted_, 0, options_, 0, nullptr, "public", &comm, other, states, 0,
+                  0, nullptr, nullptr, nullptr, nullptr, nullptr),
+            1);
+  EXPECT_EQ(Prn_ReadMacAddress(other, stored, sizeof stored, &written), 0u) << "no interface carries a MAC";
+  ClosePrinter(other);
+}
+
+// A process ended by the device midway: the renewal list and the items before the trays are
+// stored; the next run takes those from the cache and asks the device for the rest.
+TEST_F(Acquisition, AnEndedProcessLeavesOnlyWholeCurrentItems) {
+  Device(AllStamps(), "[script]\nrow call=BdcGetDevInputTrayInfoEx2 exit=7\n");
+  DWORD states[6];
+  EXPECT_EXIT(Run(kAllFlags, states), ::testing::ExitedWithCode(7), "");
+  Device(AllStamps());
+  Asked();
+  ASSERT_EQ(Run(kAllFlags, states), 1);
+  EXPECT_EQ(std::vector<DWORD>(states, states + 6), std::vector<DWORD>(6, 1));
+  auto asked = Asked();
+  for (const char* stored : {"BdcGetDevNameEx2", "BdcGetDevMemoryCapacity2", "BdcGetDevOptionInfo2",
+                             "BdcGetDevNetGeneralInfo"})
+    EXPECT_EQ(asked.count(stored), 0u) << stored;
+  for (const char* rest : {"BdcGetDevInputTrayInfoEx2", "BdcGetDevMediaPathInfo2", "BdcGetDevFinisherInfo2",
+                           "BdcGetDevAuthCapability", "BdcGetDevTesseraConf", "BdcGetDevEncryptionSetting"})
+    EXPECT_GE(asked[rest], 1u) << rest;
 }
 
 TEST_F(Acquisition, PaperNamesStopAtTwenty) {

@@ -1,16 +1,23 @@
 // A look at the markup ahead of the parser: counts the attributes of each start tag (namespace
 // declarations among them) before the parser takes the tag in, so that an element with more
-// attributes than the reader admits is refused before the parser spends time on each of them
-// against all the others. It knows only enough of XML to find start tags: comments, CDATA
-// sections, processing instructions, declarations and quoted values are passed over.
+// attributes than the layer's XML readers admit is refused before the parser spends time on each
+// of them against all the others. It knows only enough of XML to find start tags: comments,
+// CDATA sections, processing instructions, declarations and quoted values are passed over. Both
+// readers use it: the SAX reader as it reads, the DOM document over the whole text.
 #pragma once
+
+#include <win/types.h>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace sax {
+namespace plat {
 
-class StartTagScan {
+// The most attributes (namespace declarations included) the layer's XML readers take on one
+// element; a page or ticket element has a few dozen at most.
+inline constexpr size_t kMaxXmlAttributes = 1024;
+
+class PLATAPI StartTagScan {
  public:
   explicit StartTagScan(size_t maxAttributes) : max_(maxAttributes) {}
   // Scans the next bytes of the document. Returns count, or the offset of the byte at which a
@@ -34,4 +41,4 @@ class StartTagScan {
   uint64_t line_ = 1, column_ = 0;
 };
 
-}  // namespace sax
+}  // namespace plat
