@@ -23,19 +23,7 @@ using xpslayout::testing::FakePage;
 bool Reparses(const std::string& markup) {
   win::ComPtr<ISAXContentHandler> handler;
   handler.Attach(xpsfw::NewComObject<xpsfw::MarkupSaxHandler>());
-  win::ComPtr<ISAXXMLReader> reader;
-  if (FAILED(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid())))
-    std::abort();
-  reader->putContentHandler(handler.Get());
-  std::u16string wide = win::Utf8ToUtf16(markup);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  HRESULT hr = reader->parse(v);
-  VariantClear(&v);
-  reader->putContentHandler(nullptr);
-  return SUCCEEDED(hr);
+  return SUCCEEDED(xpsfw::test::ParseText(markup, handler.Get()));
 }
 
 std::unique_ptr<xpslayout::PageComposer> Composer(FakePage* page, bool turned) {

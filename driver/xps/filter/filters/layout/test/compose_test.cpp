@@ -266,6 +266,33 @@ TEST(NupGrid, OrderTables) {
     NupSettings n = Nup(c.type, c.order);
     EXPECT_EQ(BuildOrderTable(n, GridColumns(n, c.grid), GridRows(n, c.grid)), c.table) << c.type << " " << c.order;
   }
+  // Every type, order and grid against the cells a reader visits in that order, numbered as
+  // visited: by rows or by columns, from the left or from the right.
+  auto walked = [](LONG order, int a, int b) {
+    std::vector<int> table(static_cast<size_t>(a * b));
+    const bool byColumns = order == kOrderUpperLeftColumns || order == kOrderUpperRightColumns;
+    const bool fromRight =
+        order == kOrderRightToLeft || order == kOrderUpperRightRows || order == kOrderUpperRightColumns;
+    int k = 0;
+    for (int outer = 0; outer < (byColumns ? a : b); ++outer)
+      for (int inner = 0; inner < (byColumns ? b : a); ++inner) {
+        const int c = byColumns ? outer : inner, r = byColumns ? inner : outer;
+        table[static_cast<size_t>(a * r + (fromRight ? a - 1 - c : c))] = ++k;
+      }
+    return table;
+  };
+  for (LONG type = kNup2in1; type <= kNup16in1; ++type)
+    for (LONG grid : {kPortrait, kLandscape})
+      for (LONG order = 0; order <= 8; ++order) {
+        NupSettings n = Nup(type, order);
+        const int a = GridColumns(n, grid), b = GridRows(n, grid);
+        std::vector<int> want = order == 8 ? std::vector<int>{} : walked(order, a, b);
+        if (order == kOrderBottomToTop) {
+          // upwards, which only the one column of a landscape 2in1 grid shows
+          want = type != kNup2in1 ? std::vector<int>{} : grid == kLandscape ? std::vector<int>{2, 1} : std::vector<int>{1, 1};
+        }
+        EXPECT_EQ(BuildOrderTable(n, a, b), want) << type << " " << grid << " " << order;
+      }
   const int sizes[][4] = {{2, 1, 1, 2}, {2, 2, 2, 2}, {3, 2, 2, 3}, {3, 3, 3, 3}, {4, 4, 4, 4}};
   for (LONG t = 0; t < 5; ++t) {
     NupSettings n = Nup(t, 0);
@@ -288,6 +315,8 @@ TEST(NupGrid, AdjustOrder) {
       {kNup2in1, kPortrait, {0, 1, 0, 1, 0, 0, 0, 0}},
       {kNup2in1, kLandscape, {2, 3, 2, 3, 2, 2, 2, 2}},
       {kNup4in1, kPortrait, {4, 4, 4, 4, 4, 5, 6, 7}},
+      {kNup6in1, kLandscape, {4, 4, 4, 4, 4, 5, 6, 7}},
+      {kNup9in1, kPortrait, {4, 4, 4, 4, 4, 5, 6, 7}},
       {kNup16in1, kLandscape, {4, 4, 4, 4, 4, 5, 6, 7}},
       {kNupPoster33, kPortrait, {0, 1, 2, 3, 4, 5, 6, 7}},
   };

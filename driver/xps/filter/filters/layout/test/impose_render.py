@@ -55,10 +55,17 @@ def hex_colour(rgb):
     return "#%02X%02X%02X" % rgb
 
 
+def margins(margin):
+    """(left and right, top and bottom) of a margin given as one number or as a pair."""
+    return margin if isinstance(margin, tuple) else (margin, margin)
+
+
 def mark_origins(width, height, margin):
-    """Top-left corners of the five marks of a page with the margin on every side."""
-    lo, hix, hiy = margin + INSET, width - margin - INSET - MARK, height - margin - INSET - MARK
-    return {"tl": (lo, lo), "tr": (hix, lo), "bl": (lo, hiy), "br": (hix, hiy),
+    """Top-left corners of the five marks of a page with the margins on its sides."""
+    mx, my = margins(margin)
+    lo, hix = mx + INSET, width - mx - INSET - MARK
+    top, hiy = my + INSET, height - my - INSET - MARK
+    return {"tl": (lo, top), "tr": (hix, top), "bl": (lo, hiy), "br": (hix, hiy),
             "c": ((width - MARK) / 2, (height - MARK) / 2)}
 
 
@@ -69,7 +76,8 @@ def square(x, y, side, fill):
 
 def marker_page(n, width, height, margin):
     body = "".join(square(x, y, MARK, hex_colour(colour(n, c))) for c, (x, y) in mark_origins(width, height, margin).items())
-    body += square(margin / 4, height / 2, margin / 2, hex_colour(colour(n, "x")))
+    mx = margins(margin)[0]
+    body += square(mx / 4, height / 2, mx / 2, hex_colour(colour(n, "x")))
     return ('<FixedPage xmlns="http://schemas.microsoft.com/xps/2005/06" Width="%g" Height="%g" xml:lang="en">%s'
             '</FixedPage>' % (width, height, body))
 
@@ -161,41 +169,48 @@ def cell_of(k, cols, rows, order):
     return cols - 1 - k // rows, k % rows  # UpperRight_Columns
 
 
-def nup_maps(kind, order, pages, w, h, margin):
-    """Page -> sheet maps of an N-up sheet of portrait pages (w x h, equal margins)."""
+def nup_maps(kind, order, pages, w, h, margin, landscape=()):
+    """Page -> sheet maps of an N-up sheet of pages of w x h on a paper of that size; the pages
+    numbered (from 0) in landscape are h x w and turned by 270 degrees onto the portrait grid."""
+    mx, my = margins(margin)
     cols, rows = GRIDS[kind]
     turned = kind in ("2in1", "6in1")
-    sw, sh = (h, w) if turned else (w, h)
-    cw, ch = sw - 2 * margin, sh - 2 * margin
-    s = min((sw - 2 * margin) / (w * cols), (sh - 2 * margin) / (h * rows))
-    pw, ph = (w - 2 * margin) * s, (h - 2 * margin) * s
+    # the sheet is the paper, turned for 2in1 and 6in1; its printable area turns with it
+    sw, sh, sx, sy = (h, w, my, mx) if turned else (w, h, mx, my)
+    cw, ch = sw - 2 * sx, sh - 2 * sy
+    m = max(mx, my)
+    s = min((sw - 2 * m) / (w * cols), (sh - 2 * m) / (h * rows))
+    pw, ph = (w - 2 * mx) * s, (h - 2 * my) * s
     maps = []
     for k in range(pages):
         i, j = cell_of(k, cols, rows, order_of(kind, order))
         # the page's printable area, scaled, centred in its cell
-        x0 = margin + i * cw / cols + (cw / cols - pw) / 2
-        y0 = margin + j * ch / rows + (ch / rows - ph) / 2
-        maps.append(Affine(s, 0, 0, s, x0 - s * margin, y0 - s * margin))
+        x0 = sx + i * cw / cols + (cw / cols - pw) / 2
+        y0 = sy + j * ch / rows + (ch / rows - ph) / 2
+        place = Affine(s, 0, 0, s, x0 - s * mx, y0 - s * my)
+        # turned by 270 degrees: the landscape page's right edge becomes the top, (x, y) -> (y, h - x)
+        maps.append(_compose(Affine(0, -1, 1, 0, 0, h), place) if k in landscape else place)
     return maps, (sw, sh)
 
 
 # --- running a case --------------------------------------------------------------------------------
 
-def run_job(work, name, source, ticket_args, printer="front"):
-    """The package with the job ticket of the keywords through xpspipe and IMPOSE.DLL: the input
-    with its ticket, the output and xpspipe's completed process."""
+def run_job(work, name, source, ticket_args, printer="front", page_papers=False):
+    """The package with the job ticket of the keywords (and with page_papers every page's own
+    paper and orientation) through xpspipe and IMPOSE.DLL: the input with its ticket, the output
+    and xpspipe's completed process."""
     with_ticket = os.path.join(work, name + ".in.xps")
-    print_tickets.attach(source, with_ticket, job=print_tickets.make(ticket_args))
+    print_tickets.attach(source, with_ticket, job=print_tickets.make(ticket_args), page_papers=page_papers)
     out = os.path.join(work, name + ".out.xps")
     r = subprocess.run([os.path.join(BIN, "xpspipe"), "--printer", printer, "--filter", DLL, with_ticket, out],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
     return with_ticket, out, r
 
 
-def impose(work, name, pages, ticket_args, printer="front"):
+def impose(work, name, pages, ticket_args, printer="front", page_papers=False):
     package = os.path.join(work, name + ".xps")
     xps_package.write_package(package, [(p, []) for p in pages], {})
-    with_ticket, out, r = run_job(work, name, package, ticket_args, printer)
+    with_ticket, out, r = run_job(work, name, package, ticket_args, printer, page_papers)
     if r.returncode != 0:
         fail("%s: xpspipe failed: %s" % (name, r.stdout.decode(errors="replace")[-400:]))
         return with_ticket, None
@@ -203,24 +218,27 @@ def impose(work, name, pages, ticket_args, printer="front"):
     return with_ticket, out
 
 
-def calibrate(name, source, w, h, margin, pages):
-    """The source render puts every mark where the page puts it."""
+def calibrate(name, source, w, h, margin, pages, sizes=None):
+    """The source render puts every mark where the page puts it; sizes: {page number: (w, h)}
+    of pages of another size."""
     for tool, sheets in source.items():
         for n in range(pages):
             found, _ = sheets[n]
-            for corner, (x, y) in mark_origins(w, h, margin).items():
+            pw, ph = (sizes or {}).get(n + 1, (w, h))
+            for corner, (x, y) in mark_origins(pw, ph, margin).items():
                 c = found.get(colour(n + 1, corner))
                 if not c or abs(c[0] - (x + MARK / 2)) > 1 or abs(c[1] - (y + MARK / 2)) > 1:
                     fail("%s: %s does not show page %d's %s mark where it stands: %s" % (name, tool, n + 1, corner, c))
 
 
-def check_sheet(name, tool, found, size, w, h, margin, maps, hidden=()):
-    """maps: {page number: Affine}; hidden: (page, corner) that must not show."""
+def check_sheet(name, tool, found, size, w, h, margin, maps, hidden=(), sizes=None):
+    """maps: {page number: Affine}; hidden: (page, corner) that must not show; sizes: {page
+    number: (w, h)} of pages of another size."""
     (marks, (pw, ph)) = found
     if abs(pw - round(size[0])) > 1 or abs(ph - round(size[1])) > 1:
         fail("%s: %s renders a %dx%d sheet, not %gx%g" % (name, tool, pw, ph, size[0], size[1]))
-    origins = mark_origins(w, h, margin)
     for n, m in maps.items():
+        origins = mark_origins(*(sizes or {}).get(n, (w, h)), margin)
         if m.det() <= 0:
             fail("%s: the expected map of page %d mirrors" % (name, n))
         seen = []
@@ -252,36 +270,66 @@ LETTER = (816.0, 1056.0)
 MARGIN = 16.0  # 100 dots at 600 dpi
 
 
-def nup_case(work, kind, order, pages):
-    name = "nup_%s_%s_%d" % (kind, order, pages)
+def nup_case(work, kind, order, pages, margin=MARGIN, landscape=(), tag=""):
+    """pages marker pages on one sheet; margin in 1/96 inch, (x, y) when they differ; the pages
+    numbered (from 0) in landscape are turned on their paper, each page's ticket giving its own."""
+    name = "nup_%s_%s_%d%s" % (kind, order, pages, tag)
     w, h = LETTER
-    source, out = impose(work, name, [marker_page(n + 1, w, h, MARGIN) for n in range(pages)],
-                         ["--paper", "Letter", "--nup", kind, "--nup-order", order])
+    mx, my = margins(margin)
+    sizes = {k + 1: (h, w) for k in landscape}
+    ticket = ["--paper", "Letter", "--nup", kind, "--nup-order", order, "--margin", "%d" % round(mx / 96 * 600)]
+    if my != mx:
+        ticket += ["--margin-y", "%d" % round(my / 96 * 600)]
+    source, out = impose(work, name, [marker_page(n + 1, *sizes.get(n + 1, (w, h)), margin) for n in range(pages)],
+                         ticket, page_papers=bool(landscape))
     if not out:
         return
-    maps, size = nup_maps(kind, order, pages, w, h, MARGIN)
+    maps, size = nup_maps(kind, order, pages, w, h, margin, landscape)
     with tempfile.TemporaryDirectory(dir=work) as folder:
         before = renders(source, folder, "_in")
-        calibrate(name, before, w, h, MARGIN, pages)
+        calibrate(name, before, w, h, margin, pages, sizes)
         after = renders(out, folder, "_out")
         for tool, sheets in after.items():
             if len(sheets) != 1:
                 fail("%s: %s renders %d sheets, not one" % (name, tool, len(sheets)))
                 continue
-            check_sheet(name, tool, sheets[0], size, w, h, MARGIN, {n + 1: m for n, m in enumerate(maps)})
+            check_sheet(name, tool, sheets[0], size, w, h, margin, {n + 1: m for n, m in enumerate(maps)}, sizes=sizes)
 
 
-def one_up_case(work, name, ticket, maps_of, printer="front", hidden=(), paper=LETTER, out_size=None):
+def one_up_case(work, name, ticket, maps_of, printer="front", hidden=(), paper=LETTER, out_size=None, base=None):
+    """One marker page imposed with the ticket; with base (the ticket and map of the same job
+    without a shift) the shift is also judged by difference: each mark moves from where the
+    unshifted render shows it by what the two maps say."""
     w, h = paper
     source, out = impose(work, name, [marker_page(1, w, h, MARGIN)], ticket, printer)
     if not out:
         return
+    unshifted = None
+    if base:
+        _, unshifted = impose(work, name + "_base", [marker_page(1, w, h, MARGIN)], base[0], printer)
+        if not unshifted:
+            return
     with tempfile.TemporaryDirectory(dir=work) as folder:
         before = renders(source, folder, "_in")
         calibrate(name, before, w, h, MARGIN, 1)
         after = renders(out, folder, "_out")
         for tool, sheets in after.items():
             check_sheet(name, tool, sheets[0], out_size or paper, w, h, MARGIN, {1: maps_of}, hidden)
+        if not base:
+            return
+        plain = renders(unshifted, folder, "_base")
+        for tool in after:
+            shifted, still = after[tool][0][0], plain[tool][0][0]
+            for corner, (x, y) in mark_origins(w, h, MARGIN).items():
+                centre = (x + MARK / 2, y + MARK / 2)
+                a, b = shifted.get(colour(1, corner)), still.get(colour(1, corner))
+                if not a or not b:
+                    fail("%s: %s lacks the %s mark with or without the shift" % (name, tool, corner))
+                    continue
+                (ex, ey), (bx, by) = maps_of(centre), base[1](centre)
+                if abs((a[0] - b[0]) - (ex - bx)) > 1 or abs((a[1] - b[1]) - (ey - by)) > 1:
+                    fail("%s: %s moves the %s mark by %.1f,%.1f, expected %.1f,%.1f" % (
+                        name, tool, corner, a[0] - b[0], a[1] - b[1], ex - bx, ey - by))
 
 
 def main():
@@ -295,26 +343,33 @@ def main():
         nup_case(work, "9in1", "UpperRight_Rows", 9)
         nup_case(work, "16in1", "UpperLeft_Rows", 16)
         nup_case(work, "9in1", "UpperLeft_Rows", 5)  # a partial sheet
+        nup_case(work, "4in1", "UpperLeft_Rows", 4, landscape=(1,), tag="_landscape")
+        for kind in ("2in1", "6in1"):  # 16 left and right, 48 top and bottom
+            nup_case(work, kind, "LeftToRight", GRIDS[kind][0] * GRIDS[kind][1], margin=(16.0, 48.0), tag="_margins")
         w, h = LETTER
         # 150 %: scaled about the printable area's origin, cut to the fitted size.
         one_up_case(work, "scaling_150", ["--paper", "Letter", "--scaling", "150"], scale_about(1.5, MARGIN, MARGIN),
                     hidden=((1, "br"), (1, "tr"), (1, "bl")))
         one_up_case(work, "rotate180", ["--paper", "Letter", "--rotate180"], Affine(-1, 0, 0, -1, w, h))
+        # Shifts, each also against the same job without it: front, and back where the gutter
+        # and the image shift mirror.
+        plain = (["--paper", "Letter"], Affine())
         shift = 200 * 96 / 1000.0
-        one_up_case(work, "bind_parallel_front", ["--paper", "Letter", "--bind-shift", "200", "--bind-shift-mode",
-                                                  "Parallel", "--binding-for-filter", "Left", "--binding", "Left"],
-                    move(shift, 0))
-        one_up_case(work, "bind_parallel_back", ["--paper", "Letter", "--bind-shift", "200", "--bind-shift-mode",
-                                                 "Parallel", "--binding-for-filter", "Left", "--binding", "Left"],
-                    move(-shift, 0), printer="back")
+        bind = ["--paper", "Letter", "--bind-shift", "200", "--binding-for-filter", "Left", "--binding", "Left"]
+        one_up_case(work, "bind_parallel_front", bind + ["--bind-shift-mode", "Parallel"], move(shift, 0), base=plain)
+        one_up_case(work, "bind_parallel_back", bind + ["--bind-shift-mode", "Parallel"], move(-shift, 0),
+                    printer="back", base=plain)
+        # Auto: the printable area shrinks into the width beside the gutter, centred down the sheet.
         s = (w - 2 * MARGIN - shift) / (w - 2 * MARGIN)
-        one_up_case(work, "bind_auto", ["--paper", "Letter", "--bind-shift", "200", "--binding-for-filter", "Left",
-                                        "--binding", "Left"],
-                    _compose(scale_about(s, MARGIN, MARGIN), move(shift, (h - 2 * MARGIN) * (1 - s) / 2)))
+        down = (h - 2 * MARGIN) * (1 - s) / 2
+        one_up_case(work, "bind_auto_front", bind, _compose(scale_about(s, MARGIN, MARGIN), move(shift, down)),
+                    base=plain)
+        one_up_case(work, "bind_auto_back", bind, _compose(scale_about(s, MARGIN, MARGIN), move(0, down)),
+                    printer="back", base=plain)
         one_up_case(work, "image_shift_front", ["--paper", "Letter", "--image-shift", "100,200,-300,50"],
-                    move(9.6, 19.2))
+                    move(9.6, 19.2), base=plain)
         one_up_case(work, "image_shift_back", ["--paper", "Letter", "--image-shift", "100,200,-300,50"],
-                    move(-28.8, 4.8), printer="back")
+                    move(-28.8, 4.8), printer="back", base=plain)
         # Full bleed, A4 on A3: the page keeps its size where the fitted page would be centred.
         a4 = (4960 / 600 * 96, 7015 / 600 * 96)
         a3 = (7015 / 600 * 96, 9920 / 600 * 96)
