@@ -204,6 +204,10 @@ def run_job(work, name, source, ticket_args, printer="front", page_papers=False)
     out = os.path.join(work, name + ".out.xps")
     r = subprocess.run([os.path.join(BIN, "xpspipe"), "--printer", printer, "--filter", DLL, with_ticket, out],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+    # In a sanitizer build a report fails the case whatever the job's outcome.
+    said = r.stdout.decode(errors="replace")
+    if "Sanitizer" in said or "runtime error:" in said:
+        fail("%s: the sanitizer reports: %s" % (name, said[-1200:]))
     return with_ticket, out, r
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Real packages through IMPOSE.DLL, judged by outside parties.
 
-  impose_resources.py BIN_DIR SOURCE_DIR
+  impose_resources.py BIN_DIR SOURCE_DIR [CORPUS_DIR]
 
 - In place with the identity placement (a paper of the page's own size, no margins), every page
   of the sample documents, the corpus and the resource fixtures renders pixel-equal to its
@@ -23,6 +23,7 @@ import tempfile
 import zipfile
 
 BIN, SOURCE = sys.argv[1], sys.argv[2]
+CORPUS = sys.argv[3] if len(sys.argv) > 3 else os.path.join(SOURCE, "..", "shared", "corpus")
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 sys.path.insert(0, HERE)
@@ -245,10 +246,11 @@ def main():
         inputs = [("fixture", write_fixture(work), mutool), ("profiles", write_fixture(work, True), mutool)]
         for p in sorted(glob.glob(os.path.join(BIN, "..", "samples", "documents", "*.xps"))):
             inputs.append((os.path.splitext(os.path.basename(p))[0], p, both))
-        folders = [os.path.join(SOURCE, "..", "shared", "corpus"), "/work/shared/corpus"]
-        corpus_folder = next((f for f in folders if os.path.isdir(f)), folders[0])
+        corpus_absent = not os.path.isdir(CORPUS)
         for corpus in ("report-one-page", "interleaved-ten-pages"):
-            path = os.path.join(corpus_folder, corpus + ".xps")
+            path = os.path.join(CORPUS, corpus + ".xps")
+            if corpus_absent:
+                continue
             if not os.path.exists(path):
                 fail("the corpus package %s is missing" % path)
                 continue
@@ -263,6 +265,9 @@ def main():
     if failures:
         print("%d failures" % len(failures))
         sys.exit(1)
+    if corpus_absent:
+        print("skipped: the corpus folder %s is absent; every other package keeps its resources" % CORPUS)
+        sys.exit(77)
     print("every package keeps its resources")
 
 
