@@ -280,11 +280,12 @@ TEST(WatermarkPipelineTest, PagesShareTheirFontAndDictionaryParts) {
     JobTickets tickets;
     size_t fonts, dictionaries;
     std::set<int> watermarked;
+    int other = 0;  // the page drawn with settings of its own (its dictionary is its own)
   };
   const Row rows[] = {
       {"equal settings on every page of both documents", {JobTicket(&on)}, 1, 1, AllPages()},
-      {"another position on page 2", {JobTicket(&on), {}, {{2, Delta(moved)}}}, 1, 2, AllPages()},
-      {"another text on page 2", {JobTicket(&on), {}, {{2, Delta(otherText)}}}, 2, 2, AllPages()},
+      {"another position on page 2", {JobTicket(&on), {}, {{2, Delta(moved)}}}, 1, 2, AllPages(), 2},
+      {"another text on page 2", {JobTicket(&on), {}, {{2, Delta(otherText)}}}, 2, 2, AllPages(), 2},
       {"a font part that cannot be written", {JobTicket(&on), {}, {{2, Delta(unwritable)}, {5, Delta(unwritable)}}},
        1, 1, {1, 3, 4, 6}},
   };
@@ -307,6 +308,12 @@ TEST(WatermarkPipelineTest, PagesShareTheirFontAndDictionaryParts) {
       for (const auto& d : dictionaries)
         if (page.find("Source=\"/" + d + "\"") != std::string::npos) named += needs.count(d);
       EXPECT_EQ(named, 1u) << r.what << ", page " << p;
+      // Pages after the other one draw the job's settings again, not the other page's.
+      if (p > 1) {
+        bool same = page.substr(page.find("<ResourceDictionary")) ==
+                    ReadItem(o.output, PageName(1)).substr(ReadItem(o.output, PageName(1)).find("<ResourceDictionary"));
+        EXPECT_EQ(same, p != r.other) << r.what << ", page " << p;
+      }
     }
   }
   // The font part went out obfuscated: its first bytes are not the plain ones.
