@@ -357,6 +357,25 @@ TEST(WatermarkPipelineTest, FailuresOfAPage) {
     EXPECT_EQ(ReadItem(o.output, PageName(1)), PageMarkup(1));
     for (int p = 2; p <= 6; ++p) EXPECT_TRUE(o.Watermarked(p)) << "page " << p;
   }
+  // Writes: page 1's font part, its dictionary part, then its new markup at the end of the page.
+  // The font part cannot be written: page 1 goes on unchanged and page 2 writes the part.
+  {
+    Outcome o = RunJob(JobPackage(tickets), "font-write", [&](xpspipe::Job& j) {
+      j.Faults().Arm(xpspipe::FaultPoint::Write, 1, E_FAIL);
+    });
+    ASSERT_TRUE(o.result.ok) << Describe(o.result);
+    EXPECT_EQ(ReadItem(o.output, PageName(1)), PageMarkup(1));
+    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(o.Watermarked(p)) << "page " << p;
+    EXPECT_EQ(o.Parts("\\.odttf$").size(), 1u);
+  }
+  // The page's new markup cannot be written: the page is not sent and the job fails.
+  {
+    Outcome o = RunJob(JobPackage(tickets), "page-write", [&](xpspipe::Job& j) {
+      j.Faults().Arm(xpspipe::FaultPoint::Write, 3, E_FAIL);
+    });
+    EXPECT_FALSE(o.result.ok);
+    EXPECT_EQ(o.result.pages, 0u);
+  }
   // The reader refuses the rewriter once the page's new markup is open: the page is never sent
   // (empty or cut short), and the job fails.
   {
