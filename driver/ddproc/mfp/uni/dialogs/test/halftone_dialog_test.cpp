@@ -98,7 +98,7 @@ class DialogHost : public ::testing::Test {
 TEST(Dispatch, EachIdReachesItsProcedureAndOthersAnswerZero) {
   EXPECT_NE(Dlg_FindProcedure(2529), nullptr);
   EXPECT_NE(Dlg_FindProcedure(2530), nullptr);
-  for (DWORD id : {0u, 121u, 157u, 2506u, 156u}) {
+  for (DWORD id : {0u, 121u, 157u, 2531u, 156u}) {
     DWORD handled = 7;
     MEASUREITEMSTRUCT mis{ODT_COMBOBOX, 1330, 0, 0, 0, 0};
     EXPECT_EQ(DDProc_DlgProc(id, nullptr, WM_MEASUREITEM, 1330, reinterpret_cast<LPARAM>(&mis), &handled), 0) << id;
