@@ -129,10 +129,11 @@ void KindText(DWORD kind, WCHAR* out) {
     Opt_GetWide(item, option_field::kText, option_field::kTextChars, out, option_field::kTextChars + 1);
 }
 
-// The item whose data is `data`, of the downloaded profile whose name is the slot's.
+// Selects the item of the first downloaded profile whose name is the one the slot holds (the
+// slot being that profile's record, its name lies where the record keeps it).
 bool SelectBySlotName(HWND dialog, const ColorControl& c, const BYTE* working, const DownloadedProfileList& list) {
   WCHAR wanted[devinfo::kTextChars + 1];
-  BoundedText(working + c.slot, devinfo::kTextChars, wanted);
+  BoundedText(working + c.slot + devinfo::kName, devinfo::kTextChars, wanted);
   for (DWORD i = 0; i < list.count; ++i) {
     const BYTE* record = list.Record(i);
     if (!record) break;
