@@ -397,6 +397,61 @@ TEST_F(ColorHost, TheInterfaceCallerSeesTheShortListsAndNoDownloadedProfile) {
   }
 }
 
+TEST_F(ColorHost, ProfilePaintersShowADownloadedProfileAsTextWithoutIcon) {
+  ProfiledCaller p(false);
+  const DownloadedProfileList rgb{p.rgb.bytes.data(), p.rgb.count};
+  const OptionList builtins = Opt_FeatureOptions("Img_RGBProf");
+  using Painter = void (*)(HWND, const DRAWITEMSTRUCT*, const OptionList&, const DownloadedProfileList&);
+  struct Case {
+    const char* name;
+    Painter paint;
+    ULONG_PTR data;
+    const char16_t* text;  // null: nothing but the background
+  };
+  const Case cases[] = {
+      {"RGB source, built-in", &Dlg_DrawRgbProfileItem, 1, u"sRGB"},
+      {"RGB source, downloaded 1", &Dlg_DrawRgbProfileItem, 257, u"Scanner B This computer"},
+      {"RGB source, past the list", &Dlg_DrawRgbProfileItem, 258, nullptr},
+      // The option text holds 48 units of the model's longer name.
+      {"RGB source, a simulation's data", &Dlg_DrawRgbProfileItem, 128, u"Adobe RGB (1998) wide-gamut working space profi"},
+      {"simulation, downloaded 0", &Dlg_DrawSimulationItem, 128, nullptr},
+      {"destination, downloaded 1", &Dlg_DrawDestinationItem, 129, u"Scanner B This computer"},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(300, 40, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (const Case& k : cases) {
+    // The simulation row paints over a list that has no item 128: its downloaded list is the RGB one.
+    const OptionList list = k.paint == &Dlg_DrawRgbProfileItem ? builtins : OptionList{};
+    plat::gdi::testing::ClearDrawingLogs();
+    DRAWITEMSTRUCT item{ODT_COMBOBOX, 1504, 0, ODA_DRAWENTIRE, ODS_COMBOBOXEDIT, nullptr, dc, {0, 0, 280, 16}, k.data};
+    k.paint(nullptr, &item, list, k.paint == &Dlg_DrawSimulationItem ? DownloadedProfileList{} : rgb);
+    const auto texts = plat::gdi::testing::TextLog();
+    ASSERT_EQ(texts.size(), k.text ? 1u : 0u) << k.name;
+    if (!k.text) continue;
+    EXPECT_EQ(texts[0].text, k.text) << k.name;
+    EXPECT_EQ(texts[0].x, 4) << k.name << ": no icon";
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+TEST_F(ColorHost, WordCombosSelectItemZeroAndStoreItForAValueNoItemCarries) {
+  ProfiledCaller p(true);
+  p.FromDefault();
+  PutU16(p.working(), 5234, 0x7777);  // Simu_CMYKGray
+  PutU16(p.working(), 4184, 0xFFFF);  // RGBProf, -1 as a signed word
+  HWND d = Open(2507, p.c);
+  EXPECT_EQ(Sel(d, 1627), 0);
+  EXPECT_EQ(U16(p.working(), 5234), 0);
+  DestroyWindow(d);
+  d = Open(2508, p.c);
+  EXPECT_EQ(Sel(d, 1634), 0);
+  EXPECT_EQ(U16(p.working(), 4184), 0);
+  DestroyWindow(d);
+}
+
 // --- the dialogs' own handlers ------------------------------------------------------------------
 
 TEST_F(ColorHost, Dialog2506WritesTheRgbSelectorOnly) {
