@@ -46,8 +46,8 @@ struct Window {
   int selection = -1;
   UINT itemHeight = 16;
   UINT fieldHeight = 16;
-  bool dropped = false;  // a combo box's list is shown (CB_SHOWDROPDOWN)
   HICON icon = nullptr;
+  bool dropped = false;  // a combo box's list is shown (CB_SHOWDROPDOWN)
 
   // A top-level window's surface (pictures).
   HBITMAP surface = nullptr;
