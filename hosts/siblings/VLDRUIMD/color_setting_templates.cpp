@@ -61,6 +61,7 @@ struct Layout {
   bool destination;       // 1630 group: 1525
   bool profileButtons;    // 1393, 1528
   std::initializer_list<int> icons;
+  bool simulationHidden = false;  // the dialog hides its simulation group at its start
 };
 
 const Layout kLayouts[] = {
@@ -87,7 +88,7 @@ const Layout kLayouts[] = {
     {2505, u"Colour settings", false, {P | M | G | D | H | E, P | M | G | D | H | E, P | M | G | D | H | E}, false, true,
      false, true,
      {1400, 1401, 1402, 1403, 1482, 1503, 1505, 1508, 1510, 1512, 1515, 1518, 1521, 1527, 1529, 1530, 1587, 1594, 1601,
-      1629, 2513, 2514, 2515}},
+      1629, 2513, 2514, 2515}, true},
 };
 
 // Dialog units: a column is 180 wide, a row 16 high.
@@ -163,7 +164,9 @@ DialogTemplate Build(const Layout& layout) {
       b.ComboRow(1625, u"CMYK gray:", 1627, 1629, x + 6, y + 12 + kRowHeight);
       b.CheckRow(1526, u"Match paper colour", 1482, x + 6, y + 12 + 2 * kRowHeight);
       x += kColumnWidth;
-      groupHeight = 62;
+      // Dialog 2505 always hides the group: it lies under the profile buttons, so the dialog
+      // shows no gap where it would be.
+      groupHeight = layout.simulationHidden ? -6 : 62;
     }
     if (layout.destination) {
       b.items.push_back({1630, u"Button", kGroup, u"Output profile", {x, y, x + kColumnWidth - 6, y + 30}});

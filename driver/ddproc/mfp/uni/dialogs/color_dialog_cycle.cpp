@@ -238,12 +238,9 @@ INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& r, HWND dialog, UINT message,
       FillAll(r, dialog);
       if (BYTE* working = Drv_GetWorkingDevmode(ContextOf(dialog))) {
         SelectAll(r, dialog, r.selectOrder, working);
+        // The graphics fields follow the text or image settings changed outside the dialog.
         static constexpr int kRadios[] = {kGraphMatchText};
-        if (r.refreshStoresGraphics) {
-          ColorDialogRecord full = r;
-          full.forms.graphics = GraphicsStore::kFull;
-          StoreAll(full, dialog, kRadios, working);
-        }
+        if (r.refreshStoresGraphics) StoreAll(r, dialog, kRadios, working);
       }
       SetHandled(handled);
       return 1;

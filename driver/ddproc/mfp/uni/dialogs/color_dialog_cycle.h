@@ -42,7 +42,7 @@ struct ColorDialogRecord {
   const LONG* disableList;  // ends at the first value of 0 or less
   // The RGB-source and Graphics forms; their `carried` is the fill order unless given.
   ColorForms forms = {};
-  // Message 1124 stores the Graphics radios (full form) after the fill and select.
+  // Message 1124 stores the Graphics radios after the fill and select (dialogs of the full form).
   bool refreshStoresGraphics = false;
   // Controls of the select and store order whose clicks are not offered as changes.
   std::span<const int> unrouted = {};
