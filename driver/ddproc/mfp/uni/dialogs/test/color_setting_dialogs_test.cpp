@@ -365,6 +365,67 @@ TEST_F(ColorHost, ARefusedDestinationChangeKeepsTheOldProfileWhole) {
   DestroyWindow(d);
 }
 
+TEST_F(ColorHost, TheControlSetMatchesTheFieldTable) {
+  std::set<int> seen;
+  for (const ColorControl& c : Ctl_All()) {
+    const FieldRow& f = Row(c.id);
+    EXPECT_EQ(c.field, f.offset) << c.id;
+    EXPECT_EQ(c.width, f.width) << c.id;
+    EXPECT_EQ(c.slot, f.slot) << c.id;
+    seen.insert(c.id);
+  }
+  EXPECT_EQ(seen.size(), std::size(kFieldTable));
+}
+
+TEST_F(ColorHost, ARefusedChangePutsEveryByteBackAndShowsTheOldStateAgain) {
+  struct Case {
+    DWORD dialog;
+    int control;
+    int item;  // combo item to choose; buttons are clicked
+  };
+  const Case cases[] = {{128, 1504, 17}, {128, 1524, 8}, {128, 1599, 2}, {2508, 1634, 1},
+                        {2589, 1627, 2}, {2589, 1526, 0}, {2506, 2510, 0}, {2507, 1477, 0}};
+  for (const Case& k : cases) {
+    plat::testing::ScopedSetting refuse("UIMD_CONSTRAINTS", std::to_string(k.control) + ":101");
+    ProfiledCaller p(false);
+    p.FromDefault();
+    p.working()[3829] = 0;  // Graph_MatchText
+    HWND d = Open(k.dialog, p.c);
+    const std::vector<BYTE> before = Bytes(p.working());
+    const bool button = IsButton(k.control);
+    const LRESULT shown = button ? SendDlgItemMessageW(d, k.control, BM_GETCHECK, 0, 0) : Sel(d, k.control);
+    if (button) ui::Click(d, k.control);
+    else ui::SelectCombo(d, k.control, k.item);
+    const std::set<size_t> changed = Diff(before, p.working());
+    if (k.control == 1477) {
+      // Graphics goes back; the graphics fields the store copied keep their new values until OK.
+      EXPECT_FALSE(changed.count(3829));
+      EXPECT_TRUE(Subset(changed, GraphicsBytes(GraphicsStore::kFull))) << Show(changed);
+      EXPECT_EQ(SendDlgItemMessageW(d, 1475, BM_GETCHECK, 0, 0), BST_CHECKED);
+    } else {
+      EXPECT_TRUE(changed.empty()) << k.dialog << " " << k.control << ": " << Show(changed);
+      EXPECT_EQ(button ? SendDlgItemMessageW(d, k.control, BM_GETCHECK, 0, 0) : Sel(d, k.control), shown)
+          << k.dialog << " " << k.control;
+    }
+    DestroyWindow(d);
+  }
+}
+
+TEST_F(ColorHost, CancelAfterProfileChangesGivesBackEveryByte) {
+  ProfiledCaller p(false);
+  p.FromDefault();
+  HWND d = Open(2505, p.c);
+  const std::vector<BYTE> started = Bytes(p.working());
+  ui::SelectCombo(d, 1504, 16);
+  ui::SelectCombo(d, 1592, 1);
+  ui::SelectCombo(d, 1513, 3);
+  ui::Click(d, 2511);
+  EXPECT_NE(Bytes(p.working()), started);
+  ui::PressEscape(d);
+  EXPECT_EQ(Bytes(p.working()), started);
+  DestroyWindow(d);
+}
+
 TEST_F(ColorHost, GraphMatchImageCopiesTheImageColumn) {
   ProfiledCaller p(false);
   p.FromDefault();
