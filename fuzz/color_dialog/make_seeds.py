@@ -27,8 +27,8 @@ def devmode(**u16):
         dm[at] = value
     return bytes(dm)
 
-def seed(name, dm, lists, choices):
-    data = dm + bytes(len(l) for l in lists) + bytes(choices).ljust(17, b"\0")
+def seed(name, dm, lists, choices, radios=False):
+    data = dm + bytes(len(l) | (0x80 if i == 0 and radios else 0) for i, l in enumerate(lists)) + bytes(choices).ljust(18, b"\0")
     for l in lists:
         data += b"".join(l)
     with open(os.path.join(out, name), "wb") as f:
@@ -40,5 +40,7 @@ seed("downloaded", devmode(fields={4186: 257, 3830: 129, 4708: 128}, slots={3832
      [two, two, two], [17, 0, 0, 2, 0, 16, 0, 0, 1, 0, 0, 0, 0, 2, 0, 8, 1])
 seed("unmatched", devmode(fields={4186: 0x7777, 3830: 130, 4712: 128}, bytes={3818: 9, 3826: 0xFF}),
      [two, two[:1], []], [200] * 17)
+seed("dialog-122", devmode(fields={4186: 256, 4004: 128}, slots={4006: "Dest A"}, bytes={3829: 1}),
+     [two, two, two], [16, 1, 1, 1, 16, 2, 1, 0, 8, 2, 1] + [0] * 6 + [1], radios=True)
 seed("unterminated", devmode(), [[record("", "", 9, False)] * 3, [record("", "", 1, False)], [record("", "", 1, False)]],
      [18] * 17)

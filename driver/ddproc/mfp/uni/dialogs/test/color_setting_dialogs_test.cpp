@@ -139,6 +139,24 @@ class ColorHost : public DialogHost {
 };
 TempFolder* ColorHost::model_ = nullptr;
 
+TEST(ColorDispatch, EachDialogMeasuresExactlyItsMeasureSet) {
+  for (DWORD id : kDialogs) {
+    ASSERT_NE(Dlg_FindProcedure(id), nullptr) << id;
+    const ColorDialogRecord& r = *Dlg_ColorSettingRecord(id);
+    for (int control : {1330, 1332, 1334, 1335, 1353, 1354, 1504, 1509, 1513, 1516, 1519, 1522, 1524, 1525, 1584, 1592,
+                        1599, 1627, 1634}) {
+      const bool listed = std::find(r.measureSet.begin(), r.measureSet.end(), control) != r.measureSet.end();
+      MEASUREITEMSTRUCT mis{ODT_COMBOBOX, static_cast<UINT>(control), 0, 0, 5, 0};
+      DWORD handled = 0;
+      EXPECT_EQ(DDProc_DlgProc(id, nullptr, WM_MEASUREITEM, control, reinterpret_cast<LPARAM>(&mis), &handled),
+                listed ? 1 : 0)
+          << id << " " << control;
+      EXPECT_EQ(mis.itemHeight, listed ? 16u : 5u) << id << " " << control;
+      EXPECT_EQ(handled, listed ? 1u : 0u) << id << " " << control;
+    }
+  }
+}
+
 TEST_F(ColorHost, EveryItemOfEveryCarriedControlChangesOnlyItsFieldAndSlot) {
   for (DWORD id : kDialogs) {
     const ColorDialogRecord& r = Record(id);
