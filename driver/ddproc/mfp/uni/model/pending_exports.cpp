@@ -21,7 +21,4 @@ VLDR_EXPORT LONG WINAPI Bidi_WakeOnCall(void*, void*, void*) { return 0; }
 VLDR_EXPORT void* WINAPI TSRACom_Create() { return nullptr; }
 VLDR_EXPORT LONG WINAPI TSRACom_Delete(void*) { return 0; }
 
-// The printer view.
-VLDR_EXPORT void WINAPI DrawPrinterView(void*, void*, void*) {}
-
 }  // extern "C"
