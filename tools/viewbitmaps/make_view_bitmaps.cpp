@@ -133,10 +133,10 @@ std::vector<Entry> Entries() {
   // Paper sources.
   pair(212, 211, 62, 120, 138, 130);  // tray 1
   pair(214, 213, 62, 133, 138, 143);  // tray 2
-  pair(216, 215, 62, 154, 138, 164);  // tray 3
-  pair(218, 217, 62, 168, 138, 178);  // tray 4
+  pair(216, 215, 80, 154, 138, 164);  // tray 3
+  pair(218, 217, 80, 168, 138, 178);  // tray 4
   pair(220, 219, 30, 92, 55, 102);    // bypass
-  pair(232, 231, 62, 154, 138, 190);  // tandem trays
+  pair(232, 231, 80, 154, 138, 190);  // tandem trays
   pair(202, 201, 12, 120, 51, 170);   // large-capacity tray on unit 1
   pair(204, 203, 12, 108, 51, 182);   // on unit 2
   // Output destinations: the inner tray, then strips down the output unit.

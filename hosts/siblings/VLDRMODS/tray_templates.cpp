@@ -33,25 +33,25 @@ constexpr Setting kSize{1859, 1860, u"Paper size:"}, kOrientation{1861, 1862, u"
 DialogTemplate TrayTemplate(std::vector<Setting> settings, bool hiddenExtras, bool simpleHoles) {
   const LONG rows = static_cast<LONG>((settings.size() + 1) / 2);
   const LONG bottom = 128 + rows * 18;
-  DialogTemplate t{WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Paper source settings", {0, 0, 340, bottom + 24}, {}};
+  DialogTemplate t{WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"Paper source settings", {0, 0, 400, bottom + 24}, {}};
   t.items.push_back({1845, u"Static", kLabel, u"Trays:", {7, 6, 160, 16}});
-  t.items.push_back({1844, WC_LISTVIEWW, kList, u"", {7, 18, 333, 122}});
+  t.items.push_back({1844, WC_LISTVIEWW, kList, u"", {7, 18, 393, 122}});
   for (size_t i = 0; i < settings.size(); ++i) {
     const Setting& s = settings[i];
-    const LONG left = i % 2 ? 172 : 7, top = 130 + static_cast<LONG>(i / 2) * 18;
+    const LONG left = i % 2 ? 202 : 7, top = 130 + static_cast<LONG>(i / 2) * 18;
     const DWORD style = simpleHoles && s.combo == kHoles.combo ? kSimpleCombo : kCombo;
     t.items.push_back({s.caption, u"Static", kLabel, s.text, {left, top + 2, left + 58, top + 12}});
-    t.items.push_back({s.combo, u"ComboBox", style, u"", {left + 60, top, left + 160, top + 80}});
+    t.items.push_back({s.combo, u"ComboBox", style, u"", {left + 60, top, left + 190, top + 80}});
   }
   if (hiddenExtras) {
     t.items.push_back({3255, u"Static", kLabel, u"Custom paper types", {7, bottom - 6, 120, bottom + 4}});
     t.items.push_back({3256, u"Static", kLabel, u"Registered:", {124, bottom - 6, 180, bottom + 4}});
     t.items.push_back({3257, u"Button", kButton, u"Register...", {184, bottom - 8, 244, bottom + 6}});
-    t.items.push_back({3258, u"Static", kLabel, u"", {248, bottom - 6, 333, bottom + 4}});
+    t.items.push_back({3258, u"Static", kLabel, u"", {248, bottom - 6, 393, bottom + 4}});
   }
-  t.items.push_back({IDOK, u"Button", kButton | BS_DEFPUSHBUTTON, u"OK", {169, bottom + 6, 219, bottom + 20}});
-  t.items.push_back({IDCANCEL, u"Button", kButton, u"Cancel", {223, bottom + 6, 273, bottom + 20}});
-  t.items.push_back({IDHELP, u"Button", kButton, u"Help", {277, bottom + 6, 327, bottom + 20}});
+  t.items.push_back({IDOK, u"Button", kButton | BS_DEFPUSHBUTTON, u"OK", {229, bottom + 6, 279, bottom + 20}});
+  t.items.push_back({IDCANCEL, u"Button", kButton, u"Cancel", {283, bottom + 6, 333, bottom + 20}});
+  t.items.push_back({IDHELP, u"Button", kButton, u"Help", {337, bottom + 6, 387, bottom + 20}});
   return t;
 }
 
