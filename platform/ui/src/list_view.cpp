@@ -207,6 +207,14 @@ LRESULT WINAPI ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (auto h = Find(d.header)) static_cast<HeaderData*>(h->controlData.get())->count = static_cast<int>(d.columns.size());
       return at;
     }
+    case LVM_GETCOLUMNW: {
+      auto* c = reinterpret_cast<LVCOLUMNW*>(lParam);
+      if (!c || index < 0 || index >= static_cast<int>(d.columns.size())) return FALSE;
+      const Column& column = d.columns[static_cast<size_t>(index)];
+      if (c->mask & LVCF_WIDTH) c->cx = column.width;
+      if (c->mask & LVCF_TEXT) CopyText(column.title, c->pszText, c->cchTextMax);
+      return TRUE;
+    }
     case LVM_GETCOLUMNWIDTH:
       return index >= 0 && index < static_cast<int>(d.columns.size()) ? d.columns[static_cast<size_t>(index)].width : 0;
     case LVM_SETCOLUMNWIDTH:

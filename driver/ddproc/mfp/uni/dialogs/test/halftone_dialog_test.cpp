@@ -10,6 +10,7 @@
 #include "display_strings.h"
 #include "dialog_utilities.h"
 #include "model_data_loader.h"
+#include "start_calls.h"
 #include "module_handles.h"
 #include "vpd_fixture.h"
 
@@ -52,7 +53,7 @@ size_t CallsNamed(const std::string& name) {
   for (const std::string& call : plat::testing::ModuleCalls()) n += call.rfind(name + " ", 0) == 0 || call == name;
   return n;
 }
-std::string N(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
+using dialog_test::N;
 
 // A folder with a stand-in for VLDRPROC's own module and, unless told otherwise, VLDRUIMD.DLL.
 class DialogHost : public ::testing::Test {
@@ -126,15 +127,7 @@ TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
   HWND hint = Dlg_Globals().hintWindow;
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(GetParent(hint), d);
-  const std::vector<std::string> start = {
-      "ReplaceDlgDispStringCmnItem " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::Common)) + " 0 " + N(c.get()),
-      "ReplaceDlgDispString " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::ColorSetting)),
-      "CreateToolWnd " + N(d),
-      "StoreStopIconRectExp " + N(d),
-      "DoConstraints 0 " + N(d) + " " + N(hint) + " 0 -1 0",
-      "DispHintControl " + N(d) + " " + N(c.get()) + " 125",
-  };
-  EXPECT_EQ(plat::testing::ModuleCalls(), start);
+  EXPECT_EQ(plat::testing::ModuleCalls(), dialog_test::StartCalls(d, DisplayTable::ColorSetting, 0, hint, c.get(), 125));
   EXPECT_NE(GetModuleHandleW(ModulePath().c_str()), nullptr);
   DestroyWindow(d);
   EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr);
