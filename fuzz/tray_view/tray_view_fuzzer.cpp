@@ -4,8 +4,10 @@
 // the chosen variant starts on the image, takes one change and is cancelled; then the printer
 // view draws with the image as its selection record against the sample model's own device-option
 // table. The sample model data, the dialog templates and the view's bitmaps are loaded once.
+// VLDRPROC.DLL itself is not loaded: its bitmaps are read from the build's view-bitmaps folder.
 #include "caller_records.h"
 #include "device_option_table.h"
+#include "media_lists.h"
 #include "model_data_loader.h"
 #include "model_info.h"
 #include "module_handles.h"
@@ -13,7 +15,10 @@
 #include "tray_setting_dialogs.h"
 #include "vpd_file.h"
 
+#include <plat/ui_resources.h>
 #include <plat/ui_testing.h>
+#include <win/file.h>
+#include <win/sync.h>
 #include <win/commctrl.h>
 #include <win/gdi.h>
 #include <win/module.h>
@@ -30,7 +35,8 @@ namespace {
 
 struct Setup {
   HMODULE templates = nullptr;
-  HMODULE proc = nullptr;
+  HINSTANCE bitmaps = reinterpret_cast<HINSTANCE>(0x7500);
+  HMODULE uimd = nullptr;
   DeviceOptionRecord* options = nullptr;
   std::vector<BYTE> defaults = std::vector<BYTE>(6676, 0);
 };
@@ -42,6 +48,25 @@ std::u16string BinFile(const char16_t* name) {
   return path.substr(0, path.find_last_of(u"/\\") + 1) + name;
 }
 
+std::vector<BYTE> ReadWhole(const std::u16string& path) {
+  std::vector<BYTE> bytes;
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return bytes;
+  BYTE chunk[65536];
+  DWORD got = 0;
+  while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got) bytes.insert(bytes.end(), chunk, chunk + got);
+  CloseHandle(f);
+  return bytes;
+}
+
+// The shipped bitmaps of the build (bin/view-bitmaps/shipped/ID.bmp) for every id the view draws.
+void RegisterViewBitmaps(HINSTANCE instance) {
+  for (int id = 100; id < 900; ++id) {
+    const std::vector<BYTE> bmp = ReadWhole(BinFile(u"view-bitmaps/shipped/") + win::Widen(std::to_string(id)) + u".bmp");
+    if (!bmp.empty()) plat::ui::RegisterBitmapResource(instance, id, bmp.data(), bmp.size());
+  }
+}
+
 const Setup& Once() {
   static const Setup setup = [] {
     Setup s;
@@ -49,10 +74,13 @@ const Setup& Once() {
     Mdl_LoadModelDataFrom(vpd.c_str());
     if (!g_ModelInfo || !g_MediaLists) std::abort();
     s.templates = LoadLibraryW(BinFile(u"VLDRMODS.DLL").c_str());
-    // VLDRPROC.DLL's instance holds the view's bitmaps; the dialogs, run with a null instance,
-    // find the user-interface module beside the program.
-    s.proc = LoadLibraryW(BinFile(u"VLDRPROC.DLL").c_str());
-    if (!s.templates || !s.proc) std::abort();
+    // The view's bitmaps as VLDRPROC.DLL holds them, under an instance of their own; the
+    // dialogs, run with a null instance, find the user-interface module beside the program.
+    RegisterViewBitmaps(s.bitmaps);
+    // A reference held for the whole run: the dialogs load and free the module at each start
+    // and end, and an instrumented module must stay mapped while the fuzzer counts its coverage.
+    s.uimd = LoadLibraryW(BinFile(u"VLDRUIMD.DLL").c_str());
+    if (!s.templates || !s.uimd) std::abort();
     Mod_SetDialogModule(s.templates);
     VpdFile* file = Vpd_OpenFile(vpd.c_str());
     s.options = file ? Opt_BuildDeviceOptionTable(file, nullptr, s.defaults.data()) : nullptr;
@@ -64,6 +92,22 @@ const Setup& Once() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// The system's font configuration leaks a few bytes of its own when it is loaded (the dialogs'
+// and the view's text load it once per process); that is the font library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// Loads the model and the modules and runs one input before fuzzing, so that what the font
+// library keeps for the process (its configuration, the faces the dialogs and the view match)
+// is made once, outside the inputs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Once();
+  static const uint8_t none[1] = {0};
+  LLVMFuzzerTestOneInput(none, 0);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Setup& s = Once();
@@ -102,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DestroyWindow(d);
   }
 
-  Mod_SetInstance(s.proc);
+  Mod_SetInstance(s.bitmaps);
   view.options = s.options;
   view.selection = trays;
   HDC dc = CreateCompatibleDC(nullptr);

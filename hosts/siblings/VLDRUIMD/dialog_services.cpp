@@ -58,17 +58,23 @@ void SetRowTexts(HWND dialog, const BYTE* table) {
 
 }  // namespace
 
+// The caller's records, as VLDRPROC's function types name them (the stand-in reads the tables as
+// bytes and never looks into a context).
+struct DisplayStringRecord;
+struct DriverContext;
+
 extern "C" {
 
-VLDR_EXPORT LONG WINAPI ReplaceDlgDispStringCmnItem(HWND dialog, const BYTE* table, DWORD hint, void* context) {
+VLDR_EXPORT LONG WINAPI ReplaceDlgDispStringCmnItem(HWND dialog, DisplayStringRecord* table, DWORD hint,
+                                                   DriverContext* context) {
   Record("ReplaceDlgDispStringCmnItem", {H(dialog), H(table), hint, H(context)});
-  SetRowTexts(dialog, table);
+  SetRowTexts(dialog, reinterpret_cast<const BYTE*>(table));
   return 1;
 }
 
-VLDR_EXPORT LONG WINAPI ReplaceDlgDispString(HWND dialog, const BYTE* table) {
+VLDR_EXPORT LONG WINAPI ReplaceDlgDispString(HWND dialog, DisplayStringRecord* table) {
   Record("ReplaceDlgDispString", {H(dialog), H(table)});
-  SetRowTexts(dialog, table);
+  SetRowTexts(dialog, reinterpret_cast<const BYTE*>(table));
   return 1;
 }
 
@@ -88,7 +94,7 @@ VLDR_EXPORT LONG WINAPI DoConstraints(DWORD zero, HWND dialog, HWND hint, DWORD 
   return control ? ListedValue("UIMD_CONSTRAINTS", static_cast<long>(control), 0) : 0;
 }
 
-VLDR_EXPORT LONG WINAPI DispHintControl(HWND dialog, void* context, DWORD hintId) {
+VLDR_EXPORT LONG WINAPI DispHintControl(HWND dialog, DriverContext* context, WORD hintId) {
   Record("DispHintControl", {H(dialog), H(context), hintId});
   return 1;
 }
@@ -108,7 +114,7 @@ VLDR_EXPORT LONG WINAPI ReqDrawStopInfoIconExp(HWND dialog, DWORD control, DRAWI
 }
 
 VLDR_EXPORT INT_PTR WINAPI MyDialogBox(HINSTANCE instance, HWND parent, DWORD templateId, DLGPROC procedure,
-                                       void* context) {
+                                       DriverContext* context) {
   Record("MyDialogBox", {H(instance), H(parent), templateId, H(reinterpret_cast<void*>(procedure)), H(context)});
   return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), parent, procedure, reinterpret_cast<LPARAM>(context));
 }

@@ -62,6 +62,9 @@ constexpr size_t kCellTextChars = 260;
 constexpr size_t kTrayNameChars = 31;
 constexpr int kPortraitOrientation = 1;
 constexpr int kIconPortrait = 473, kIconOther = 474;
+// The texts of media-list items and column captions.
+constexpr size_t kTextChars = 48;
+static_assert(sizeof(MediaListItem::text) == 2 * kTextChars && sizeof(MediaColumnCaption::text) == 2 * kTextChars);
 
 using FieldSet = unsigned;
 constexpr FieldSet Bit(Field f) { return 1u << f; }
@@ -308,8 +311,8 @@ void SetUpColumns(const TrayVariant& v, HWND dialog) {
   for (int index = 0; rows && rows[index].key[0]; ++index) {
     const MediaColumnCaption& row = rows[index];
     if (!ColumnShown(row.key)) continue;
-    WCHAR title[std::size(row.text) + 1] = {};
-    std::copy_n(row.text, win::StrLenBounded(row.text, std::size(row.text)), title);
+    WCHAR title[kTextChars + 1] = {};
+    std::copy_n(row.text, win::StrLenBounded(row.text, kTextChars), title);
     int width = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(title))) + 2 * margin + 20;
     if (std::strncmp(row.key, v.stretchedKey, sizeof row.key) == 0) width = client.right - client.left - used;
     LVCOLUMNW column{};
@@ -325,11 +328,11 @@ void SetUpColumns(const TrayVariant& v, HWND dialog) {
 }
 
 void SetCell(HWND list, int row, int column, Field f, LONG value) {
-  WCHAR text[std::size(MediaListItem{}.text) + 1] = {};
+  WCHAR text[kTextChars + 1] = {};
   {
     win::ScopedLock hold(Media_NamesLock());
     if (const MediaListItem* item = ItemOfValue(f, value))
-      std::copy_n(item->text, win::StrLenBounded(item->text, std::size(item->text)), text);
+      std::copy_n(item->text, win::StrLenBounded(item->text, kTextChars), text);
   }
   LVITEMW cell{};
   cell.iSubItem = column;
@@ -387,8 +390,8 @@ void FillCombo(HWND dialog, DriverContext* context, Field f) {
   win::ScopedLock hold(Media_NamesLock());
   for (MediaListItem* item = MediaList(f); item && item->key[0]; ++item) {
     if (f == kType && custom && IsSide2(item->value) && !Side2Usable(context, item->value, false)) continue;
-    WCHAR text[std::size(item->text) + 1] = {};
-    std::copy_n(item->text, win::StrLenBounded(item->text, std::size(item->text)), text);
+    WCHAR text[kTextChars + 1] = {};
+    std::copy_n(item->text, win::StrLenBounded(item->text, kTextChars), text);
     const LRESULT at = SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     if (at >= 0) Dlg_ComboSetData(dialog, id, static_cast<int>(at), static_cast<LONG>(reinterpret_cast<uintptr_t>(item)));
   }
@@ -531,11 +534,11 @@ void PaintCombo(const DRAWITEMSTRUCT* item) {
   if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
     Dlg_FillItemBackground(item, 0);
     if (const auto* media = reinterpret_cast<const MediaListItem*>(item->itemData)) {
-      WCHAR text[std::size(media->text) + 1] = {};
+      WCHAR text[kTextChars + 1] = {};
       WORD icon = 0;
       {
         win::ScopedLock hold(Media_NamesLock());
-        std::copy_n(media->text, win::StrLenBounded(media->text, std::size(media->text)), text);
+        std::copy_n(media->text, win::StrLenBounded(media->text, kTextChars), text);
         icon = media->reserved ? media->kind : 0;
       }
       Dlg_PaintComboItem(item, icon, text);

@@ -646,6 +646,32 @@ TEST_F(TrayHost, ThePageOpensTheDialogAndTellsItsParentOnlyAfterOk) {
   plat::ui::UnregisterResources(sheetModule);
 }
 
+TEST_F(TrayHost, AMissingMediaListsBlockOrListReadsAsEmpty) {
+  Words(1, 1, 1, 1);
+  g_ModelInfo->CustomMediaType = 1;
+  MediaLists* lists = g_MediaLists;
+  MediaListItem* weights = lists->weights;
+  for (int k = 0; k < 2; ++k) {
+    if (k == 0) g_MediaLists = nullptr;
+    else lists->weights = nullptr;
+    Caller c = MakeUi(1);
+    SetCustom(c, 0, u"Named", 1);
+    Trays(c)[0].mediaType = 1021;
+    HWND d = Open(1, c);
+    ASSERT_NE(d, nullptr) << k;
+    EXPECT_EQ(SendDlgItemMessageW(d, 1086, CB_GETCOUNT, 0, 0), 0) << k;
+    EXPECT_EQ(SendDlgItemMessageW(d, 1860, CB_GETCOUNT, 0, 0) > 0, k == 1) << k;
+    EXPECT_EQ(Cell(d, 0, 4), u"") << k;
+    ui::SelectCombo(d, 1086, 0);
+    ShowWindow(d, SW_SHOW);
+    ui::Paint(d, nullptr, nullptr);
+    ui::PressEscape(d);
+    DestroyWindow(d);
+    g_MediaLists = lists;
+    lists->weights = weights;
+  }
+}
+
 TEST_F(TrayHost, HundredDialogsLeaveNothingBehind) {
   Words(1, 1, 1, 1);
   Caller c = MakeUi(1);
