@@ -2,18 +2,19 @@
 // VLDRUIMD.DLL's dialog, with VLDRPROC's DDProc_DlgProc) on an interface caller's context for a
 // print queue and writes the dialog's picture as PNG; or draws VLDRPROC's printer view.
 //
-//   vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] OUT.png
+//   vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] [--drop COMBO] OUT.png
 //   vldrdlg --dialog 156 [--queue NAME] [--row N] [--custom NAME] OUT.png
 //   vldrdlg --printer-view [--option NAME=INDEX,...] [--source KEY] [--flag OFFSET,...] OUT.png
 //
 // VLDRPROC.DLL, VLDRPROC.VPD and VLDRUIMD.DLL are taken from the folder of this program.
 // A colour-setting dialog takes the queue's default (its own Default button); --mark names icon
-// controls the user-interface module marks with its warning sign. Dialog 156 is the tray page:
-// its button opens the model's tray-setting dialog on the model's default tray settings, with row
-// N selected and, with --custom, custom medium 1 named NAME (on plain paper) and chosen for the
-// first tray; the picture is of the tray dialog. The printer view is drawn with the device
-// options of the model data (their defaults, changed by --option to the item at INDEX), the paper
-// source KEY and the output-destination flags at the context offsets given, highlighted.
+// controls the user-interface module marks with its warning sign; --drop shows a combo box's
+// list dropped open. Dialog 156 is the tray page: its button opens the model's tray-setting
+// dialog on the model's default tray settings, with row N selected and, with --custom, custom
+// medium 1 named NAME (on plain paper) and chosen for the first tray; the picture is of the tray
+// dialog. The printer view is drawn with the device options of the model data (their defaults,
+// changed by --option to the item at INDEX), the paper source KEY and the output-destination
+// flags at the context offsets given, highlighted.
 #include "caller_context.h"
 #include "device_option_table.h"
 #include "device_settings.h"
@@ -47,7 +48,7 @@ DWORD Address(const void* p) { return static_cast<DWORD>(reinterpret_cast<uintpt
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] OUT.png\n"
+               "usage: vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] [--drop COMBO] OUT.png\n"
                "       vldrdlg --dialog 156 [--queue NAME] [--row N] [--custom NAME] OUT.png\n"
                "       vldrdlg --printer-view [--option NAME=INDEX,...] [--source KEY] [--flag OFFSET,...] OUT.png\n");
   return 2;
@@ -195,7 +196,7 @@ int TrayDialog(HMODULE proc, HMODULE uimd, FARPROC entry, BYTE* context, BYTE* t
 int main(int argc, char** argv) {
   DWORD dialogId = 2529;
   bool view = false;
-  int row = 0;
+  int row = 0, drop = 0;
   std::string marked, out, queue, options, source, flags, custom;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
     else if (a == "--custom" && i + 1 < argc) custom = argv[++i];
     else if (a == "--mark" && i + 1 < argc) marked = argv[++i];
     else if (a == "--queue" && i + 1 < argc) queue = argv[++i];
+    else if (a == "--drop" && i + 1 < argc) drop = std::atoi(argv[++i]);
     else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
     else return Usage();
   }
@@ -252,6 +254,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1032)));
+  if (drop) SendDlgItemMessageW(dialog, drop, CB_SHOWDROPDOWN, TRUE, 0);
   ShowWindow(dialog, SW_SHOW);
   const bool written = plat::ui::testing::Snapshot(dialog, out);
   DestroyWindow(dialog);

@@ -19,6 +19,11 @@
 #include <sstream>
 #include <string>
 
+// The caller's records, passed through as VLDRPROC declares them, so that each entry has the
+// very type VLDRPROC calls it with.
+struct DisplayStringRecord;
+struct DriverContext;
+
 namespace {
 
 void Record(const char* name, std::initializer_list<long long> args) {
@@ -46,8 +51,8 @@ long ListedValue(const char* setting, long id, long fallback) {
 // The rows of a display-string table: 15 ids, 64 text units, 32 key bytes; an empty key ends it.
 constexpr size_t kRowSize = 220, kTextAt = 60, kKeyAt = 188, kTextChars = 64;
 
-void SetRowTexts(HWND dialog, const BYTE* table) {
-  for (const BYTE* row = table; row && row[kKeyAt] != 0; row += kRowSize) {
+void SetRowTexts(HWND dialog, const DisplayStringRecord* records) {
+  for (const BYTE* row = reinterpret_cast<const BYTE*>(records); row && row[kKeyAt] != 0; row += kRowSize) {
     LONG control;
     std::memcpy(&control, row, sizeof control);
     WCHAR text[kTextChars + 1] = {};
@@ -58,23 +63,18 @@ void SetRowTexts(HWND dialog, const BYTE* table) {
 
 }  // namespace
 
-// The caller's records, as VLDRPROC's function types name them (the stand-in reads the tables as
-// bytes and never looks into a context).
-struct DisplayStringRecord;
-struct DriverContext;
-
 extern "C" {
 
 VLDR_EXPORT LONG WINAPI ReplaceDlgDispStringCmnItem(HWND dialog, DisplayStringRecord* table, DWORD hint,
-                                                   DriverContext* context) {
+                                                     DriverContext* context) {
   Record("ReplaceDlgDispStringCmnItem", {H(dialog), H(table), hint, H(context)});
-  SetRowTexts(dialog, reinterpret_cast<const BYTE*>(table));
+  SetRowTexts(dialog, table);
   return 1;
 }
 
 VLDR_EXPORT LONG WINAPI ReplaceDlgDispString(HWND dialog, DisplayStringRecord* table) {
   Record("ReplaceDlgDispString", {H(dialog), H(table)});
-  SetRowTexts(dialog, reinterpret_cast<const BYTE*>(table));
+  SetRowTexts(dialog, table);
   return 1;
 }
 

@@ -12,7 +12,7 @@
 #include "media_lists.h"
 #include "model_data_loader.h"
 #include "model_info.h"
-#include "start_calls.h"
+#include "dialog_host.h"
 #include "module_handles.h"
 #include "tray_setting_dialogs.h"
 #include "tray_table.h"
@@ -47,12 +47,8 @@ TrayRecord* Trays(Caller& c) { return reinterpret_cast<TrayRecord*>(Drv_GetTrayS
 CustomMediaRecord* Custom(Caller& c, size_t j) {
   return reinterpret_cast<CustomMediaRecord*>(Drv_GetTraySettings(c.get()) + kCustomMediaRecordsAt) + j;
 }
-using dialog_test::N;
-size_t CallsNamed(const std::string& name) {
-  size_t n = 0;
-  for (const std::string& call : plat::testing::ModuleCalls()) n += call.rfind(name + " ", 0) == 0 || call == name;
-  return n;
-}
+using dialogtest::N;
+using dialogtest::CallsNamed;
 bool Called(const std::string& call) {
   for (const std::string& c : plat::testing::ModuleCalls())
     if (c == call) return true;
@@ -478,7 +474,7 @@ TEST_F(TrayHost, StartCallsTheModuleInOrderWithTheTrayTables) {
   Caller c = MakeUi(1);
   HWND d = Open(1, c);
   EXPECT_EQ(plat::testing::ModuleCalls(),
-            dialog_test::StartCalls(d, DisplayTable::TraySetting, 155, Dlg_Globals().trayHintWindow, c.get(), 155));
+            dialogtest::StartCalls(d, DisplayTable::TraySetting, 155, Dlg_Globals().trayHintWindow, c.get(), 155));
   EXPECT_NE(GetModuleHandleW(UimdPath().c_str()), nullptr);
   DestroyWindow(d);
   EXPECT_EQ(GetModuleHandleW(UimdPath().c_str()), nullptr);
