@@ -2,6 +2,8 @@
 // block it returns is decoded by the fields the device services read and freed with GlobalFree.
 #include "bdc_report.h"
 
+#include "tessera/tsra_context.h"
+
 #include <plat/settings.h>
 #include <win/error.h>
 #include <win/memory.h>
@@ -30,23 +32,8 @@ WORD Half(const void* block, size_t offset) {
   return v;
 }
 
-struct Named {
-  DWORD value;
-  const char* name;
-};
-// The numeric authentication place and account-track mode of the capability block.
-constexpr Named kPlaces[] = {{1, "None"},          {2, "Server"},          {4, "Device"},
-                             {8, "MiddleServer"}, {16, "DeviceAndServer"}, {32, "DeviceAndExtServer"}};
-constexpr Named kAccountTracks[] = {
-    {1, "None"}, {2, "AccountPassword"}, {4, "Password"}, {8, "OnWithUserAuthentication"}, {16, "UserSelection"}};
-
-template <size_t N>
-const char* NameOf(DWORD value, const Named (&table)[N]) {
-  for (const Named& n : table) {
-    if (n.value == value) return n.name;
-  }
-  return "(unknown)";
-}
+// The texts of the capability block's numeric authentication place and account-track mode.
+const char* NameOf(const char* text) { return text ? text : "(unknown)"; }
 
 // The authentication-capability block: up to 20 entries of a u16 and a 33-byte text, 36 bytes apart.
 constexpr size_t kAuthEntries = 22;
@@ -64,9 +51,9 @@ void PrintTesseraConf(const void* b) {
 
 void PrintAuthCapability(const void* b) {
   std::printf("  authentication capability (744 bytes):\n");
-  std::printf("    place             %lu %s\n", static_cast<unsigned long>(Word(b, 4)), NameOf(Word(b, 4), kPlaces));
+  std::printf("    place             %lu %s\n", static_cast<unsigned long>(Word(b, 4)), NameOf(Tsra_PlaceTextOfBit(Word(b, 4))));
   std::printf("    account track     %lu %s\n", static_cast<unsigned long>(Word(b, 8)),
-              NameOf(Word(b, 8), kAccountTracks));
+              NameOf(Tsra_AccountTrackTextOfBit(Word(b, 8))));
   std::printf("    public users      %s\n", Word(b, 12) == 1 ? "allowed" : "not allowed");
   std::printf("    word at 16        %lu\n", static_cast<unsigned long>(Word(b, 16)));
   const WORD count = Half(b, 20);
