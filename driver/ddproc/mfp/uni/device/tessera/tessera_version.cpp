@@ -212,8 +212,6 @@ DWORD Tsra_GetInquiryLevel(double version) {
   return 0;
 }
 
-DWORD Tsra_IsVersion5OrLater(double version) { return version == kTsraVersion50 || version == kTsraVersion521; }
-
 DWORD Tsra_GetQueueNames(const BYTE* settings, WCHAR** printerName, WCHAR** driverName, HANDLE printer) {
   constexpr DWORD kChars = 260;
   if (!printerName || !driverName) return 0;

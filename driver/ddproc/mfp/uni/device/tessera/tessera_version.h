@@ -77,8 +77,6 @@ DWORD Tsra_IsCurrentApi(double version);
 // The level the device inquiry of the Tessera road is asked with: 1 for 4.2, 2 for 5.0, 3 for
 // 5.21, 0 for any other version.
 DWORD Tsra_GetInquiryLevel(double version);
-// 1 for 5.0 and 5.21 (exact), the versions that wake a device and refresh a session's settings.
-DWORD Tsra_IsVersion5OrLater(double version);
 
 // The queue's printer and driver names for the Tessera road: two zeroed 260-character LocalAlloc
 // blocks go into the out pointers first (the caller frees both with LocalFree whatever the

@@ -1,8 +1,10 @@
 // The Tessera API version and road of a machine and phase: the version and enabled flag over the
 // model's lists, the selection of machine and phase in a caller's settings, the current-version
 // test, the inquiry levels and the queue names of the road.
+#include "auth/user_auth_settings.h"
 #include "road_fixture.h"
 #include "tessera/tessera_version.h"
+#include "test/machine_seed.h"
 
 #include <plat/registry_testing.h>
 #include <plat/testing.h>
@@ -115,7 +117,7 @@ TEST(TesseraVersionList, CurrentVersionsAndLevels) {
     SCOPED_TRACE(c.version);
     EXPECT_EQ(Tsra_IsCurrentApi(c.version), c.current);
     EXPECT_EQ(Tsra_GetInquiryLevel(c.version), c.level);
-    EXPECT_EQ(Tsra_IsVersion5OrLater(c.version), c.five);
+    EXPECT_EQ(Tsra_IsVersion5(c.version), c.five);
   }
   // Every name of the table gives its value; the table holds 5.21.
   for (size_t i = 0; i < kTsraVersionNameCount; ++i)
@@ -158,11 +160,7 @@ class QueueNames : public RoadTest {
 };
 
 TEST_F(QueueNames, BothNamesOnTheRoadAndNoBlockLeft) {
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = const_cast<LPWSTR>(u"TX-63");
-  info.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
-  info.pPortName = const_cast<LPWSTR>(u"IP_192.0.2.10");
-  HANDLE queue = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  HANDLE queue = device_test::AddQueue(u"TX-63", u"IP_192.0.2.10");
   ASSERT_NE(queue, nullptr);
   const struct {
     const char* phase;
