@@ -34,15 +34,21 @@ constexpr DWORD kAddressChars = 64;
 constexpr DWORD kMacBufferBytes = 33;
 constexpr DWORD kCommunityBufferBytes = 65;
 
-// The deciphered value of a printer-data value into `plain` (capacity + 1 bytes, zeroed); its
-// length, 0 when it is missing, empty, longer than the cipher's room or does not decipher.
-template <typename Read>
-size_t ReadDeciphered(HANDLE printer, Read read, BYTE* plain, DWORD storedBytes, DWORD capacity) {
-  DWORD written = 0;
-  if (!read(printer, plain, storedBytes, &written) || written == 0 || written > capacity) return 0;
-  const int r = DecryptCredential(printer, reinterpret_cast<char*>(plain), written, capacity);
+// The deciphered value of stored bytes into `plain` (capacity + 2 bytes, zeroed); its length, 0
+// when the value is empty, longer than the cipher's room or does not decipher.
+size_t Decipher(HANDLE printer, const BYTE* stored, DWORD size, BYTE* plain, DWORD capacity) {
+  if (!stored || size == 0 || size > capacity) return 0;
+  std::memcpy(plain, stored, size);
+  const int r = DecryptCredential(printer, reinterpret_cast<char*>(plain), size, capacity);
   if (r <= 0) return 0;
   return std::strlen(reinterpret_cast<const char*>(plain));
+}
+
+// A printer-data value as stored: at most `storedBytes` (a longer value is not read at all).
+template <typename Read>
+DWORD ReadStored(HANDLE printer, Read read, BYTE* stored, DWORD storedBytes) {
+  DWORD written = 0;
+  return read(printer, stored, storedBytes, &written) ? written : 0;
 }
 
 bool HasTag(const char* value, size_t length, const char* tag) {
@@ -156,26 +162,38 @@ DWORD Mac_Convert(const char* value, size_t length, char* out, DWORD capacity, c
   return o.used > 0 ? 1 : 0;
 }
 
-DWORD Mac_ReadStored(HANDLE printer, char* out, DWORD capacity, const char* tag) {
+DWORD Mac_FromStored(HANDLE printer, const BYTE* stored, DWORD size, char* out, DWORD capacity, const char* tag) {
   if (!out || capacity == 0) return 0;
-  std::memset(out, 0, capacity);
   BYTE plain[kMacPlainCapacity + 2] = {};
-  const size_t length = ReadDeciphered(printer, Prn_ReadMacAddress, plain, kMacStoredBytes, kMacPlainCapacity);
+  const size_t length = Decipher(printer, stored, size, plain, kMacPlainCapacity);
   const DWORD result = Mac_Convert(reinterpret_cast<const char*>(plain), length, out, capacity, tag);
   device::SecureWipe(plain, sizeof plain);
   return result;
 }
 
-void Snmp_ReadCommunity(HANDLE printer, char* out, DWORD capacity) {
+DWORD Mac_ReadStored(HANDLE printer, char* out, DWORD capacity, const char* tag) {
+  if (!out || capacity == 0) return 0;
+  BYTE stored[kMacStoredBytes] = {};
+  const DWORD size = ReadStored(printer, Prn_ReadMacAddress, stored, sizeof stored);
+  return Mac_FromStored(printer, stored, size, out, capacity, tag);
+}
+
+void Snmp_CommunityFromStored(HANDLE printer, const BYTE* stored, DWORD size, char* out, DWORD capacity) {
   if (!out || capacity == 0) return;
   std::memset(out, 0, capacity);
   BYTE plain[kCommunityPlainCapacity + 2] = {};
-  const size_t length =
-      ReadDeciphered(printer, Prn_ReadCommunityData, plain, kCommunityStoredBytes, kCommunityPlainCapacity);
+  const size_t length = Decipher(printer, stored, size, plain, kCommunityPlainCapacity);
   Output o{out, capacity};
   if (length) o.Put(reinterpret_cast<const char*>(plain), length);
   else o.Put("public", 6);
   device::SecureWipe(plain, sizeof plain);
+}
+
+void Snmp_ReadCommunity(HANDLE printer, char* out, DWORD capacity) {
+  BYTE stored[kCommunityStoredBytes] = {};
+  const DWORD size = ReadStored(printer, Prn_ReadCommunityData, stored, sizeof stored);
+  Snmp_CommunityFromStored(printer, stored, size, out, capacity);
+  device::SecureWipe(stored, sizeof stored);
 }
 
 DWORD Wake_IsDue(DWORD now, DWORD last) {

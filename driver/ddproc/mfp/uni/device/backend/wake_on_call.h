@@ -45,11 +45,14 @@ constexpr char kMacTagUi[] = "<UI_>";
 // at most capacity - 1 characters, always terminated). 1 when the output is not empty. A stored
 // value longer than the cipher's room is refused.
 DWORD Mac_ReadStored(HANDLE printer, char* out, DWORD capacity, const char* tag);
+// The same over the stored bytes (no registry read): refused when longer than the cipher's room.
+DWORD Mac_FromStored(HANDLE printer, const BYTE* stored, DWORD size, char* out, DWORD capacity, const char* tag);
 // The conversion alone, over a deciphered value of `length` bytes.
 DWORD Mac_Convert(const char* value, size_t length, char* out, DWORD capacity, const char* tag);
 // The deciphered SNMP read community into `out` (at most capacity - 1 characters), "public" when
 // there is none; a stored value longer than the cipher's room counts as none.
 void Snmp_ReadCommunity(HANDLE printer, char* out, DWORD capacity);
+void Snmp_CommunityFromStored(HANDLE printer, const BYTE* stored, DWORD size, char* out, DWORD capacity);
 
 // 1 when a wake is due for a call at `now` after the stamp `last` (3000 ms or more later, counted
 // across the wrap of the 32-bit clock).
