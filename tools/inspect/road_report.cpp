@@ -102,6 +102,7 @@ int PrintRoadReport(HMODULE vldrproc, const std::u16string& modelPath, const std
   std::printf("  TSRACom_Delete: %ld; of no context: %ld\n", static_cast<long>(deleted),
               static_cast<long>(remove(nullptr)));
   Mdl_ReleaseModelData();
+  Msg_FreeBuffer();
   ClosePrinter(printer);
   log.Print();
   return made && deleted == 1 ? 0 : 1;
