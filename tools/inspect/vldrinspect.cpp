@@ -19,12 +19,15 @@
 //               queue's printer, a new communication context, N wake-on-call runs (default 2)
 //               and the context's delete; the report alone)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   vldrinspect [FOLDER] --device QUEUE [--community TEXT]   (the device inquiry of the queue, run
+//               twice on the network road, with the device calls of each run; the report alone)
 //   (the printer's answers through the MIB exports; the community defaults to "public")
 //
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "address_report.h"
 #include "bdc_report.h"
+#include "device_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
 #include "road_report.h"
@@ -121,17 +124,19 @@ int main(int argc, char** argv) {
   BdcRequest bdc;  // its community serves the SNMP report too
   std::string snmpAddress;
   std::string addressQueue;
+  std::string deviceQueue;
   std::string roadQueue;
   int wakes = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address" || arg == "--road" || arg == "--wakes") {
+    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
         return 2;
       }
       const std::string value = argv[++i];
       if (arg == "--address") addressQueue = value;
+      else if (arg == "--device") deviceQueue = value;
       else if (arg == "--road") roadQueue = value;
       else if ((wakes = std::atoi(value.c_str())) < 0 || wakes > 100) {
         std::fprintf(stderr, "vldrinspect: --wakes takes 0 to 100\n");
@@ -183,6 +188,10 @@ int main(int argc, char** argv) {
     });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
+  if (!deviceQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintDeviceReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(deviceQueue), bdc.community);
+    });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();

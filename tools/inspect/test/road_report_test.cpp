@@ -64,7 +64,7 @@ TEST_F(RoadReport, TheSampleQueueOnTheTesseraRoad) {
   int status = -1;
   const std::string out = Run("", 2, &status);
   EXPECT_EQ(status, 0) << out;
-  for (const char* line : {"machine TX-63, phase Phase2", "road: Tessera device API",
+  for (const char* line : {"machine OpMachine3, phase OpMPhase1", "road: Tessera device API",
                            "Tessera API version 5.00 (current, inquiry level 2)", "language tag EN-US",
                            "TSRACom_Create: size 2948, configuration known 0 at +28, capability known 0 at +372, "
                            "session at +1180 (live 0), 0 non-zero bytes behind the header",
