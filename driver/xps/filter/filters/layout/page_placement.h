@@ -32,6 +32,9 @@ struct FitResult {
 // The input and output papers' printable rectangles, both turned for a landscape page.
 void PrintableRects(const LayoutSettings& settings, LONG resolution, Rect* page, Rect* sheet);
 
+// The output paper, turned for a landscape page: its size and printable area in 1/96 inch.
+void OutputSheetGeometry(const LayoutSettings& settings, LONG resolution, double size[2], Rect* content);
+
 // A composer for the page on the output paper: the sheet size and its printable area.
 HRESULT CreatePageComposer(const LayoutSettings& settings, const PlacementSide& side, IFixedPage* page,
                            std::unique_ptr<PageComposer>* composer);
