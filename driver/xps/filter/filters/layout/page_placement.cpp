@@ -137,6 +137,15 @@ HRESULT ApplyBindShift(const LayoutSettings& settings, const PlacementSide& side
   return composer->Translate(&tx, &ty);
 }
 
+HRESULT ApplyBookletBindShift(const LayoutSettings& settings, const PlacementSide& side, BookletSheetComposer* booklet) {
+  if (!booklet) return E_POINTER;
+  const BindShiftSettings& bind = settings.bindShift;
+  if (!bind.enabled) return S_OK;
+  const double shift = (side.onBackSide == 1 ? bind.backLength : bind.frontLength) * kThousandthsToUnits;
+  booklet->SetCellShift(shift, bind.mode == kBindShiftAuto ? 1 : 0);
+  return S_OK;
+}
+
 HRESULT ApplyImageShift(const LayoutSettings& settings, SheetComposer* composer, LONG backSide) {
   if (!composer) return E_POINTER;
   const ImageShiftSettings& shift = settings.imageShift;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "layout_settings.h"
+#include "booklet_sheet_composer.h"
 #include "page_composer.h"
 
 #include <memory>
@@ -54,6 +55,10 @@ HRESULT ApplyBindShift(const LayoutSettings& settings, const PlacementSide& side
 // The side the gutter lies on: the filter binding side, mirrored on the back side when it, or
 // the binding side, equals that of the last sheet.
 LONG BindShiftSide(const LayoutSettings& settings, const PlacementSide& side);
+
+// The binding shift in booklet mode: the cell the booklet side fills next gets the gutter, made
+// by reducing the page ("Auto") or by moving it ("Parallel").
+HRESULT ApplyBookletBindShift(const LayoutSettings& settings, const PlacementSide& side, BookletSheetComposer* booklet);
 
 HRESULT ApplyImageShift(const LayoutSettings& settings, SheetComposer* composer, LONG backSide);
 HRESULT ApplyRotate180(const LayoutSettings& settings, SheetComposer* composer);
