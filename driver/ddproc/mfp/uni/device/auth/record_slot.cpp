@@ -67,7 +67,8 @@ bool Read(HANDLE printer, const BYTE* slotBytes, DWORD capacity, const BYTE* len
     if (n == capacity) return false;
   } else {
     const int r = Cry_DecryptRecordField(printer, text, length, capacity);
-    if (r <= 0 || static_cast<DWORD>(r) > capacity) return false;
+    // A cipher text may hold the empty text; a plain one holds exactly the length stored.
+    if (r < 0 || static_cast<DWORD>(r) > capacity || (PlainMode() && r != length)) return false;
     n = win::StrLenBounded(text, static_cast<size_t>(r));
   }
   n = std::min(n, readChars);
