@@ -4,9 +4,17 @@
 
 #include "auth/control_info.h"
 
+#include <memory>
 #include <string>
 
 namespace authtest {
+
+struct RecordDeleter {
+  void operator()(ControlInfoRecord* r) const { Usr_FreeControlInfo(r); }
+};
+// A zeroed record, freed (and wiped) at the end of its scope.
+using Record = std::unique_ptr<ControlInfoRecord, RecordDeleter>;
+inline Record NewRecord() { return Record(Usr_AllocControlInfo()); }
 
 // Fills a zeroed record: name "JobControl", entries of types 1 to 10 (keys "k1" ... "k10"),
 // trailing text `trailing`.

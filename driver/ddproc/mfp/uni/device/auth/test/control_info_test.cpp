@@ -19,11 +19,8 @@
 
 namespace {
 
-struct RecordDeleter {
-  void operator()(ControlInfoRecord* r) const { Usr_FreeControlInfo(r); }
-};
-using Record = std::unique_ptr<ControlInfoRecord, RecordDeleter>;
-Record NewRecord() { return Record(Usr_AllocControlInfo()); }
+using authtest::NewRecord;
+using authtest::Record;
 
 struct Mode {
   const char* name;

@@ -28,10 +28,8 @@ namespace {
 using authtest::SetEntry;
 using authtest::SetText;
 
-struct RecordDeleter {
-  void operator()(ControlInfoRecord* r) const { Usr_FreeControlInfo(r); }
-};
-using Record = std::unique_ptr<ControlInfoRecord, RecordDeleter>;
+using authtest::NewRecord;
+using authtest::Record;
 struct RequestDeleter {
   void operator()(JobControlRequest* r) const { Usr_FreeJobControlRequest(r); }
 };
