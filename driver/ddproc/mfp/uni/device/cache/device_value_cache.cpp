@@ -58,6 +58,23 @@ BOOL DevValue_Open(HANDLE printer, const DeviceValueKind& kind, BYTE* buffer, DW
                                                                                                          : TRUE;
 }
 
+BOOL DevValue_Seal(HANDLE printer, const DeviceValueKind& kind, const void* item, RenewalList records,
+                   std::vector<BYTE>* sealed) {
+  if (!item || !sealed || !records.records || records.count == 0) return FALSE;
+  const uint64_t imageBytes = uint64_t(kind.itemBytes) + 4 + uint64_t(records.count) * sizeof(RenewalRecord);
+  if (imageBytes > kMaxStoredBytes) return FALSE;
+  device::SecretBuffer image(static_cast<size_t>(imageBytes) + kDeviceValueSlack);
+  if (!image.ok()) return FALSE;
+  std::memcpy(image.data(), item, kind.itemBytes);
+  std::memcpy(image.data() + kind.itemBytes, &records.count, sizeof records.count);
+  std::memcpy(image.data() + kind.itemBytes + 4, records.records, records.count * sizeof(RenewalRecord));
+  const int length = Cry_EncryptDeviceValue(printer, image.data(), static_cast<uint32_t>(image.size()),
+                                            static_cast<uint32_t>(imageBytes));
+  if (length <= 0) return FALSE;
+  sealed->assign(image.data(), image.data() + length);
+  return TRUE;
+}
+
 void* DevValue_Read(const DeviceValueKind& kind, const DevCacheNames& names, HANDLE printer) {
   const char16_t* name = NameOf(kind);
   if (!name) return nullptr;
@@ -89,17 +106,11 @@ DWORD DevValue_Write(const DeviceValueKind& kind, LPCWSTR user, LPCWSTR domain, 
   Key key(user, domain, names);
   if (!key.get()) return 0;
   std::vector<RenewalRecord> records;
-  if (!DevCache_GetRenewalList(names, &records) || records.empty()) return 0;
-  const DWORD imageBytes = kind.itemBytes + 4 + static_cast<DWORD>(records.size() * sizeof(RenewalRecord));
-  device::SecretBuffer image(imageBytes + kDeviceValueSlack);
-  if (!image.ok()) return 0;
-  std::memcpy(image.data(), item, kind.itemBytes);
-  const DWORD count = static_cast<DWORD>(records.size());
-  std::memcpy(image.data() + kind.itemBytes, &count, sizeof count);
-  std::memcpy(image.data() + kind.itemBytes + 4, records.data(), records.size() * sizeof(RenewalRecord));
-  const int length = Cry_EncryptDeviceValue(printer, image.data(), static_cast<uint32_t>(image.size()), imageBytes);
-  if (length <= 0) return 0;
-  return RegSetValueExW(key.get(), name, 0, REG_BINARY, image.data(), static_cast<DWORD>(length)) == ERROR_SUCCESS
+  if (!DevCache_GetRenewalList(names, &records)) return 0;
+  std::vector<BYTE> sealed;
+  if (!DevValue_Seal(printer, kind, item, {records.data(), static_cast<DWORD>(records.size())}, &sealed)) return 0;
+  return RegSetValueExW(key.get(), name, 0, REG_BINARY, sealed.data(), static_cast<DWORD>(sealed.size())) ==
+                 ERROR_SUCCESS
              ? 1
              : 0;
 }

@@ -13,6 +13,8 @@
 
 #include <win/types.h>
 
+#include <vector>
+
 // A row of the table.
 struct DeviceValueKind {
   DWORD item;         // the renewal item checked (DeviceItem)
@@ -30,6 +32,10 @@ constexpr DWORD kDeviceValueSlack = 32;
 // current. Null-safe; no registry access.
 BOOL DevValue_Open(HANDLE printer, const DeviceValueKind& kind, BYTE* buffer, DWORD storedBytes, DWORD capacity,
                    RenewalList current);
+// The stored form of an item with the renewal records (enciphered; in the plain mode followed by
+// the 32 zero bytes). FALSE without records or when the cipher fails.
+BOOL DevValue_Seal(HANDLE printer, const DeviceValueKind& kind, const void* item, RenewalList records,
+                   std::vector<BYTE>* sealed);
 // The stored value of `kind`, as a new zero-initialised global block of the item's size (the
 // caller frees it), or null when it is missing, unreadable or stale.
 void* DevValue_Read(const DeviceValueKind& kind, const DevCacheNames& names, HANDLE printer);

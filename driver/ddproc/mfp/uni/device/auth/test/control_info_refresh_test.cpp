@@ -6,7 +6,7 @@
 #include "auth/user_auth_settings.h"
 #include "bdc/bdc_interface.h"
 #include "control_fixture.h"
-#include "middle_server_scenario.h"
+#include "middle_server_fixture.h"
 #include "tessera_host.h"
 #include "user_auth_fixture.h"
 
@@ -38,26 +38,9 @@ using authtest::Record;
 
 enum class Form { kAsk, kRecord };
 
-class Refresh : public authtest::QueueFixture {
+class Refresh : public authtest::MiddleServerQueue {
  protected:
-  void SetUp() override {
-    host_.emplace();
-    Vendor_SetBuiltInName();
-    saved_ = g_ModelInfo;
-    std::memset(&model_, 0, sizeof model_);
-    model_.InterimAuthenticSetting = 1;
-    g_ModelInfo = &model_;
-    Cry_SetCipherSettings({kCipherAes, 9, 0});
-    AddQueue();
-    Scenario(authtest::MiddleServerScenario());
-  }
-  void TearDown() override {
-    g_ModelInfo = saved_;
-    Cry_SetCipherSettings(CipherSettings{});
-    QueueFixture::TearDown();
-    host_.reset();
-  }
-  void Scenario(const std::string& text) { host_->folder().Scenario(text); }
+  void SetUp() override { Start({kCipherAes, 9, 0}); }
   // A stored record named `name` with RenewalFlag `renewal` (none when absent).
   void StoreOld(const char* name, std::optional<DWORD> renewal) {
     Record r(Usr_AllocControlInfo());
@@ -89,10 +72,6 @@ class Refresh : public authtest::QueueFixture {
   }
   size_t Asked() { return host_->folder().Calls("TSRAGetMiddleServerSetting").size(); }
 
-  std::optional<tsratest::TesseraHost> host_;
-  device::testing::ScopedTestKeys keys_;
-  ModelInfo model_;
-  ModelInfo* saved_ = nullptr;
   DWORD bdcPlace_ = 8;  // MiddleServer
 };
 
