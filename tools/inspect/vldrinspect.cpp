@@ -13,6 +13,8 @@
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
 //   vldrinspect [FOLDER] --address QUEUE   (the printer address, the pre-check and, for a USB
 //               queue, the printer's options and trays; the report alone)
+//   vldrinspect [FOLDER] --control-info QUEUE   (the refresh of the queue's job-control record
+//               against the printer and the stored state it leaves; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
@@ -21,6 +23,7 @@
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "address_report.h"
+#include "control_info_report.h"
 #include "bdc_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
@@ -116,14 +119,15 @@ int main(int argc, char** argv) {
   BdcRequest bdc;  // its community serves the SNMP report too
   std::string snmpAddress;
   std::string addressQueue;
+  std::string controlQueue;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address") {
+    if (arg == "--address" || arg == "--control-info") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "vldrinspect: --address needs a queue name\n");
+        std::fprintf(stderr, "vldrinspect: %s needs a queue name\n", arg.c_str());
         return 2;
       }
-      addressQueue = argv[++i];
+      (arg == "--address" ? addressQueue : controlQueue) = argv[++i];
       continue;
     }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
@@ -166,6 +170,8 @@ int main(int argc, char** argv) {
     return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
+  if (!controlQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintControlInfoReport(module, win::Utf8ToUtf16(controlQueue)); });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();
