@@ -418,7 +418,7 @@ VLDR_EXPORT LONG WINAPI TSRAGetMiddleServerSetting(DWORD handle, const char* lan
     uint8_t* entry = record.data() + middle::kEntriesAt + rows * middle::kEntryBytes;
     std::string error;
     if (!middle::PutLists(row, lists, entry, &error)) {
-      call.Fail("[tessera.middle-server.entry] line " + std::to_string(row.line) + ": " + error);
+      call.Fail(call.Where(row) + ": " + error);
       return running.Finish(kFailure);
     }
     if (!call.FillRecord(layout, row, entry)) return running.Finish(kFailure);

@@ -197,3 +197,67 @@ TEST_F(Refresh, NoSettingNoRefresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in lays the scenario's record in the layout the driver reads: each type's fields at
+// the offsets of ControlInfoRecord, the count from the rows or from the head.
+TEST_F(Refresh, TheSimulatedRecordHasTheDriversLayout) {
+  Session s(Tsra_CreateSession());
+  ASSERT_TRUE(s);
+  std::strcpy(s->address, "127.0.0.1");
+  ASSERT_EQ(Tsra_EnsureAccess(s.get()), 1u);
+  Record r = authtest::NewRecord();
+  ASSERT_EQ(Tsra_QueryMiddleServerSetting(s.get(), r.get()), 1u);
+  EXPECT_STREQ(r->name, "Billing");
+  EXPECT_EQ(r->count, 10);
+  EXPECT_STREQ(r->trailing, "Charges are booked to the cost centre");
+  const ControlInfoEntry* e = r->entries;
+  EXPECT_STREQ(e[0].key, "CostCentre");
+  EXPECT_STREQ(e[0].firstText, "Cost centre");
+  EXPECT_STREQ(e[0].t1.text, "CC-4711-Alpha");
+  EXPECT_EQ(e[1].t2.number, 3000000001u);
+  EXPECT_EQ(e[1].t2.byte1, 1);
+  EXPECT_EQ(e[2].t3.flag, 1);
+  EXPECT_STREQ(e[2].t3.text2, "No");
+  EXPECT_EQ(e[3].t4.year, 2026);
+  EXPECT_STREQ(e[3].t4.zoneHours, "-5");
+  EXPECT_STREQ(e[3].t4.zoneMinutes, "-30");
+  EXPECT_EQ(e[3].t4.kind, 4);
+  EXPECT_STREQ(e[4].t5.text, "Project Andromeda");
+  EXPECT_STREQ(e[5].t6.current, "blue");
+  ASSERT_EQ(e[5].t6.options.count, 2);
+  EXPECT_STREQ(e[5].t6.options.items[1].name, "Blue");
+  EXPECT_STREQ(e[5].t6.options.items[1].text, "Blue paper");
+  EXPECT_STREQ(e[6].t7.texts[1], "second");
+  EXPECT_EQ(e[6].t7.options.count, 1);
+  EXPECT_EQ(e[7].type, 8);
+  EXPECT_STREQ(e[8].t9.text16, "Sub");
+  EXPECT_STREQ(e[9].t10.text32, "Manager");
+
+  const struct {
+    const char* what;
+    std::string rows;
+    LONG count;  // -1: the call fails
+  } cases[] = {
+      {"count from the head", "[tessera.middle-server]\nrow name=N count=12\n[tessera.middle-server.entry]\nrow type=5\n", 12},
+      {"no entries", "[tessera.middle-server]\nrow name=N\n", 0},
+      {"21 options", "[tessera.middle-server]\nrow name=N\n[tessera.middle-server.entry]\nrow type=6 options=\"" +
+                         std::string(20, ';') + "\"\n", -1},
+      {"option name too long", "[tessera.middle-server]\nrow name=N\n[tessera.middle-server.entry]\nrow type=6 options=\"" +
+                                   std::string(33, 'n') + "=t\"\n", -1},
+      {"field of another type", "[tessera.middle-server]\nrow name=N\n[tessera.middle-server.entry]\nrow type=5 number=1\n", -1},
+      {"no head", "[tessera.auth]\nrow place=MiddleServer\n", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario(c.rows);
+    std::memset(r.get(), 0, sizeof(ControlInfoRecord));
+    EXPECT_EQ(Tsra_QueryMiddleServerSetting(s.get(), r.get()), c.count >= 0 ? 1u : 0u);
+    if (c.count >= 0) {
+      EXPECT_EQ(r->count, c.count);
+    }
+  }
+}
+
+}  // namespace
