@@ -1,6 +1,7 @@
 // The Bdc report: each export is found by name, as the driver's other modules find it, and each
 // block it returns is decoded by the fields the device services read and freed with GlobalFree.
 #include "bdc_report.h"
+#include "call_log_tail.h"
 
 #include "tessera/tsra_context.h"
 
@@ -83,11 +84,6 @@ bool Report(const char* what, void* block, void (*print)(const void*)) {
   return true;
 }
 
-std::streamoff LogSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  return in ? static_cast<std::streamoff>(in.tellg()) : 0;
-}
-
 }  // namespace
 
 int PrintBdcReport(HMODULE vldrproc, const BdcRequest& request) {
@@ -100,8 +96,7 @@ int PrintBdcReport(HMODULE vldrproc, const BdcRequest& request) {
     std::printf("Bdc exports: MISSING\n");
     return 1;
   }
-  const std::string log = plat::SettingOr("SIBLING_LOG", "");
-  const std::streamoff logStart = log.empty() ? 0 : LogSize(log);
+  const CallLogTail log;
   const char* address = request.address.c_str();
   const char* community = request.community.c_str();
 
@@ -116,11 +111,6 @@ int PrintBdcReport(HMODULE vldrproc, const BdcRequest& request) {
   std::printf("  wake-up request to %s: %lu (%s)\n", request.wakeRequest.c_str(), static_cast<unsigned long>(sent),
               sent ? "the conversation opened; the send's own answer is not reported" : "no conversation");
 
-  if (!log.empty()) {
-    std::ifstream in(log, std::ios::binary);
-    in.seekg(logStart);
-    std::printf("call log (%s):\n", log.c_str());
-    for (std::string line; std::getline(in, line);) std::printf("  %s\n", line.c_str());
-  }
+  log.Print();
   return usable && answered && sent ? 0 : 1;
 }

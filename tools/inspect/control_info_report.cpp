@@ -7,7 +7,11 @@
 #include "auth/control_info_refresh.h"
 #include "auth/interim_form.h"
 #include "auth/user_auth_settings.h"
+#include "device_option_table.h"
+#include "device_settings.h"
+#include "model_info.h"
 #include "module_attach.h"
+#include "tessera/tessera_version.h"
 #include "vendor_name.h"
 
 #include <win/error.h>
@@ -25,9 +29,7 @@
 namespace {
 
 using AddressFn = LONG(WINAPI*)(const char16_t*, const BYTE*, char*, DWORD, DWORD*);
-constexpr DWORD kDeviceSettingsBytes = 6676;
-// The Tessera API version the report announces.
-constexpr double kApiVersion = 5.0;
+using ResetFn = int(WINAPI*)(BYTE*, void*, void*);
 
 template <typename T>
 T At(const BYTE* p, size_t offset) {
@@ -108,17 +110,24 @@ std::vector<BYTE> Value(HKEY key, const char16_t* name) {
 int PrintControlInfoReport(HMODULE module, const std::u16string& queue) {
   const std::string queueName = win::Utf16ToUtf8(queue);
   auto address = win::GetProc<AddressFn>(module, "DDProc_GetPrinterIPAddress");
+  auto reset = win::GetProc<ResetFn>(module, "Prc_ResetDevDMode");
   HANDLE printer = nullptr;
-  if (!address || !OpenPrinterW(queue.c_str(), &printer, nullptr)) {
+  if (!address || !reset || !OpenPrinterW(queue.c_str(), &printer, nullptr)) {
     std::printf("%s: the queue cannot be opened\n", queueName.c_str());
     return 1;
   }
   DllMain(module, DLL_PROCESS_ATTACH, nullptr);
-  std::vector<BYTE> settings(kDeviceSettingsBytes);
+  // The library's default device settings choose the machine and with it the API version.
+  std::vector<BYTE> devmode(kDeviceDevmodeSize);
+  reset(devmode.data(), nullptr, nullptr);
+  const BYTE* settings = devmode.data() + offsetof(DeviceDevmode, settings);
+  std::vector<BYTE> request(settings, settings + kDeviceSettingsSize);
   char found[260] = {};
   DWORD needed = 0;
-  address(queue.c_str(), settings.data(), found, sizeof found, &needed);
-  std::printf("queue %s, printer address %s\n", queueName.c_str(), found[0] ? found : "(none)");
+  address(queue.c_str(), request.data(), found, sizeof found, &needed);
+  const double apiVersion = Tsra_GetApiVersion(g_ModelInfo, settings, g_DeviceOptionTable);
+  std::printf("queue %s, printer address %s, Tessera API version %.2f\n", queueName.c_str(),
+              found[0] ? found : "(none)", apiVersion);
 
   TsraSession* session = Tsra_CreateSession();
   int status = 0;
@@ -126,7 +135,7 @@ int PrintControlInfoReport(HMODULE module, const std::u16string& queue) {
     std::printf("  the Tessera library VLDRNETC.DLL is not bound\n");
     status = 1;
   } else {
-    session->apiVersion = kApiVersion;
+    session->apiVersion = apiVersion;
     std::memcpy(session->address, found, sizeof session->address - 1);
     TsraComContext context{};
     Tsra_InitComContext(&context);

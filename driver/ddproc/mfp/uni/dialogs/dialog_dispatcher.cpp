@@ -2,7 +2,9 @@
 // listed; an id whose dialog is not part of this build answers as an unknown one.
 #include "dialog_dispatcher.h"
 
+#include "color_setting_dialogs.h"
 #include "halftone_dialogs.h"
+#include "tray_setting_dialogs.h"
 
 #include <iterator>
 
@@ -15,7 +17,7 @@ struct DialogEntry {
 
 constexpr DialogEntry kDialogs[] = {
     {122, nullptr},  {123, nullptr},           {124, nullptr},           {125, nullptr},  {128, nullptr},
-    {156, nullptr},  {2505, nullptr},          {2506, nullptr},          {2507, nullptr}, {2508, nullptr},
+    {156, &Dlg_Proc156},  {2505, nullptr},          {2506, nullptr},          {2507, nullptr}, {2508, nullptr},
     {2529, &Dlg_Proc2529}, {2530, &Dlg_Proc2530}, {2589, nullptr}, {2590, nullptr},
 };
 static_assert(std::size(kDialogs) == 14);
@@ -24,7 +26,7 @@ static_assert(std::size(kDialogs) == 14);
 
 DialogProcedure Dlg_FindProcedure(DWORD dialogId) {
   for (const DialogEntry& e : kDialogs)
-    if (e.id == dialogId) return e.procedure;
+    if (e.id == dialogId) return e.procedure ? e.procedure : Dlg_ColorSettingProcedure(dialogId);
   return nullptr;
 }
 

@@ -85,3 +85,68 @@ const char* Tsra_AccountTrackTextOfBit(DWORD bit);
 DWORD Tsra_SetAuthCapabilityFromRecord(TsraSession* session, const TsraComContext* context, const BYTE* record);
 // The renewal number the device reported with the session's authentication capability.
 DWORD Tsra_GetAuthRenewal(const TsraSession* session);
+
+// --- the context's exports and the back ends' sessions ------------------------------------------
+
+// The port and secure flag a session takes when the device's configuration has to be asked.
+constexpr WORD kTsraDefaultPort = 50001;
+
+// A new context (one zero-filled global block, size and areas set); null when it cannot be had.
+extern "C" VLDR_EXPORT TsraComContext* WINAPI TSRACom_Create();
+// 0 for null; else ends a live session the context still holds (it logs out and ends the access
+// handle: no caller can reach it after this), frees the block and returns 1.
+extern "C" VLDR_EXPORT LONG WINAPI TSRACom_Delete(TsraComContext* context);
+
+// A session for `address`: with the context's configuration when it knows it (no device call),
+// else connected (default port 50001, not secure), the configuration then kept in the context.
+// Null when the library is not bound, the address does not fit, or the connection fails.
+TsraSession* Tsra_OpenStoredSession(double apiVersion, TsraComContext* context, const char* address);
+
+// Access first (Tsra_EnsureAccess), then the call; 1 when both succeed.
+DWORD Tsra_GetEncryptionSettingForDriver(TsraSession* session, void* record, DWORD size);
+DWORD Tsra_GetPermanentSettingForDriver(TsraSession* session, DWORD value, void* record);
+DWORD Tsra_GetFileInfoForDriver(TsraSession* session, DWORD value, void* record);
+DWORD Tsra_GetSingleSignOnInfo(TsraSession* session, void* first, void* second, void* third);
+
+// The Bdc library's Tessera-configuration report: u32 secure kind at 8 (1 = secure), u16 port at 12.
+namespace bdcconf {
+constexpr DWORD kSecureKind = 8;
+constexpr DWORD kPort = 12;
+}  // namespace bdcconf
+
+// A session for `address` from what is known without asking the device: the context's stored
+// configuration when it has one and no report is given; the Bdc report's port and secure flag
+// when the context has none and a report is given (the context then keeps that configuration).
+// Null for any other combination, or when the session cannot be made.
+TsraSession* Tsra_CreateSessionFromConfig(double apiVersion, TsraComContext* context, const char* address,
+                                          const BYTE* bdcConfiguration);
+// 1 when the session's authentication place is a server ("Server" or "DeviceAndServer").
+DWORD Tsra_IsServerAuthentication(const TsraSession* session);
+
+// The session of a back end on the Tessera road, from the context or the Bdc reports (see
+// Tsra_CreateSessionFromConfig), with the capability report converted when one is given. For API
+// 5.0 and 5.21 with a server-based place and `refresh` 1, the settings blocks are refreshed: from
+// the per-user cached "Configuration" when `useRenewal` is 1 and its category need not be asked
+// again, else from the device's configuration check (stored as "Configuration" under the same
+// condition); then the host name is stored as the user's "SSOHostName" and the configuration goes
+// into the context (and into the context's live session). Null when no session can be made.
+struct TsraDeviceSessionRequest {
+  HANDLE printer;
+  TsraComContext* context;
+  DWORD useRenewal;
+  const WCHAR* printerName;
+  const WCHAR* driverName;
+  double apiVersion;
+  const char* address;
+  DWORD refresh;
+  const DWORD* states;               // renewal states per category
+  const BYTE* bdcConfiguration;      // or null
+  const BYTE* bdcAuthCapability;     // or null
+};
+TsraSession* Tsra_OpenDeviceSession(const TsraDeviceSessionRequest& request);
+
+// The language tag handed to the device: the attached model's "Country" id as the tag of the
+// language-tag table, or as four hexadecimal digits in upper case. Built once, on the first call
+// after attach, so every thread sees the same whole text.
+constexpr size_t kTsraLanguageTagChars = 64;
+void Tsra_BuildLanguageTag(WORD langId, char16_t* tag, size_t capacity);
