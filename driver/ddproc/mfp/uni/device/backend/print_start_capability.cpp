@@ -158,16 +158,21 @@ LONG StoredSessionOnly(Opening& o, char* address, DWORD size) {
   return 1;
 }
 
+// Without automatic acquisition the full bodies go on only when the calling module asks for the
+// user's credentials (switch 962) and the device authenticates users or tracks accounts; they
+// then work on a copy, so the caller's settings stay as they were.
+bool CredentialsAsked(const Opening& o) {
+  return o.switch962 && (Cap_IsUserAuthOn(g_ModelInfo, o.settings, g_DeviceOptionTable, o.authUseEngine) ||
+                         Cap_IsAccountTrackOn(g_ModelInfo, o.settings, g_DeviceOptionTable));
+}
+
 LONG BdcFull(Opening& o, char* address, DWORD size) {
   std::vector<BYTE> copy;
   BYTE* work = o.settings;
   if (o.autoAcquisition == 0) {
     copy.assign(o.settings, o.settings + kDeviceSettingsSize);
     work = copy.data();
-    const bool credentials =
-        o.switch962 && (Cap_IsUserAuthOn(g_ModelInfo, o.settings, g_DeviceOptionTable, o.authUseEngine) ||
-                        Cap_IsAccountTrackOn(g_ModelInfo, o.settings, g_DeviceOptionTable));
-    if (!credentials) return StoredSessionOnly(o, address, size);
+    if (!CredentialsAsked(o)) return StoredSessionOnly(o, address, size);
   }
   if (!PreCheckAndWake(o, address, size)) return 0;
   if (o.autoAcquisition) {
@@ -231,10 +236,7 @@ LONG TesseraFull(Opening& o, char* address, DWORD size) {
   if (o.autoAcquisition == 0) {
     copy.assign(o.settings, o.settings + kDeviceSettingsSize);
     work = copy.data();
-    const bool credentials =
-        o.switch962 && (Cap_IsUserAuthOn(g_ModelInfo, o.settings, g_DeviceOptionTable, o.authUseEngine) ||
-                        Cap_IsAccountTrackOn(g_ModelInfo, o.settings, g_DeviceOptionTable));
-    if (!credentials) return StoredSessionOnly(o, address, size);
+    if (!CredentialsAsked(o)) return StoredSessionOnly(o, address, size);
   }
   if (!PreCheckAndWake(o, address, size)) return 0;
   Tsra_CallAccessWarmUp();
