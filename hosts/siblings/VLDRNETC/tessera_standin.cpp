@@ -49,6 +49,9 @@ constexpr FieldLayout kEncryption[] = {{"kind", 0, FieldKind::kText, 32}, {"key"
 constexpr RecordLayout kConfigRecord{"tessera.config", 344, kConfig};
 constexpr RecordLayout kAuthRecord{"tessera.auth", 808, kAuth};
 constexpr RecordLayout kEncryptionRecord{"tessera.encryption", 64, kEncryption};
+// [tessera.login] (list): the logins the device accepts, `user` and `password` texts (UTF-8 as
+// the request carries them), `result` and `detail` of the answer.
+constexpr RecordLayout kLoginRules{"tessera.login", 0, {}};
 // Room for the largest of them.
 constexpr uint32_t kLargestRecord = 808;
 static_assert(kConfigRecord.size <= kLargestRecord && kEncryptionRecord.size <= kLargestRecord);
@@ -192,6 +195,7 @@ constexpr uint32_t kFileRequestWords = 3;
 
 constexpr int32_t kFailure = 2;   // a failure without detail
 constexpr int32_t kOverlap = 3;   // refused: another call was running
+constexpr int32_t kDeviceError = 4;  // refused by the device, with a detail
 
 std::mutex g_detailMutex;
 char g_detail[256] = "";
@@ -210,12 +214,15 @@ class Running {
   Running& operator=(const Running&) = delete;
   bool overlapped() const { return overlapped_; }
 
+  // A detail of the call's own (the script's `detail` still goes first).
+  void SetDetail(std::string text) { detail_ = std::move(text); }
+
   int32_t Finish(int32_t result) {
     if (overlapped_) result = kOverlap;
     {
       std::lock_guard<std::mutex> hold(g_detailMutex);
-      std::string text = call_.script().detail.value_or("no error after " + std::string(entry_) + " call " +
-                                                         std::to_string(call_.n()));
+      std::string text = call_.script().detail.value_or(
+          detail_.value_or("no error after " + std::string(entry_) + " call " + std::to_string(call_.n())));
       std::snprintf(g_detail, sizeof g_detail, "%s", text.c_str());
     }
     return call_.Finish(result);
@@ -225,6 +232,7 @@ class Running {
   Call& call_;
   const char* entry_;
   bool overlapped_;
+  std::optional<std::string> detail_;
 };
 
 // A call that answers one fixed record from its section (missing: a failure without detail).
@@ -350,7 +358,30 @@ VLDR_EXPORT LONG WINAPI TSRALogin(DWORD handle, const void* request, const void*
     call.log().Add("request", "null");
   }
   call.log().Add("credential", credential ? "given" : "null").Add("length", length);
-  return Plain(call, running);
+  if (!call.ok()) return running.Finish(kFailure);
+  // Login rules: with [tessera.login] the device takes only the name and password of a row (the
+  // row's result, 0 by default, and detail); anything else is refused with result 4.
+  const printer::Section* rules = call.SectionOf(kLoginRules);
+  if (!rules || !request) return Plain(call, running);
+  const auto* r = static_cast<const uint8_t*>(request);
+  const std::string user(reinterpret_cast<const char*>(r + login::kUser),
+                         strnlen(reinterpret_cast<const char*>(r + login::kUser), login::kTextBytes));
+  const std::string password(reinterpret_cast<const char*>(r + login::kPassword),
+                             strnlen(reinterpret_cast<const char*>(r + login::kPassword), login::kTextBytes));
+  for (const printer::Row& row : rules->rows) {
+    const std::string* u = row.Find("user");
+    const std::string* p = row.Find("password");
+    if (!u || !p || *u != user || *p != password) continue;
+    int32_t result = 0;
+    if (const std::string* v = row.Find("result"))
+      if (auto n = printer::ParseNumber(*v)) result = static_cast<int32_t>(*n);
+    if (const std::string* d = row.Find("detail")) running.SetDetail(*d);
+    call.log().Add("rule", row.line);
+    return running.Finish(call.Result(result));
+  }
+  running.SetDetail("login refused for \"" + user + "\"");
+  call.log().Add("rule", "none");
+  return running.Finish(call.Result(kDeviceError));
 }
 
 VLDR_EXPORT LONG WINAPI TSRALogout(DWORD handle) {

@@ -1,0 +1,63 @@
+// Print start, once the user has entered credentials: Bidi_PrintStart_VerifyAndEncryptKey logs in
+// to the device through the Tessera API to verify them and, when the job will be encrypted,
+// fetches the device's job-encryption key and stores it enciphered in the caller's
+// DeviceSettings; Bidi_PrintStart_GetEncryptionKey fetches and stores the key alone.
+//
+// Passwords come enciphered in the caller's private DEVMODE with their lengths beside them; the
+// DEVMODE travels with documents, so a length is only believed when the field can hold it, and
+// the field is deciphered in a wiped copy, never in place.
+#pragma once
+
+#include <win/types.h>
+
+struct TsraComContext;
+struct TsraSession;
+
+// The device's encryption-setting record (64 bytes): key kind text at 0, key text at 32.
+constexpr DWORD kEncryptionSettingBytes = 64;
+constexpr DWORD kEncryptionKindAt = 0;
+constexpr DWORD kEncryptionKeyAt = 32;
+constexpr DWORD kEncryptionTextBytes = 32;
+// The key as the DeviceSettings keep it: enciphered bytes from 482 (at most 73), length at 556.
+constexpr WORD kStoredKeyAt = 482;
+constexpr WORD kStoredKeyLengthAt = 556;
+constexpr DWORD kStoredKeyCapacity = 73;
+constexpr DWORD kEncryptionKeyChars = 20;  // a key is cut to 20 characters before it is enciphered
+
+// Which decipher the credentials of the DEVMODE take: the current cipher settings (the Bdc
+// road), or the caller's mode, key id and sub id (the Tessera road).
+struct KeyCipher {
+  bool callers = false;
+  DWORD mode = 0;
+  LONG keyId = 0;
+  LONG subId = 0;
+};
+
+// The private DEVMODE's output method is 3, user authentication or account track is on, or copy
+// protection with a password copy is asked for on a model that has it.
+DWORD Key_IsEncryptionNeeded(const BYTE* devmode, const BYTE* settings, DWORD authUseEngine);
+// The driver user's password ("TesseraDrvUserPass", when the model has the setting), deciphered
+// with the current settings (`mode` -1) or the given ones, into `out` (73 bytes, zeroed; at most
+// 72 characters). 1 when one was read.
+DWORD Key_ReadDriverUserPassword(HANDLE printer, char* out, LONG mode, LONG keyId, LONG subId);
+// Enciphers `length` bytes of `key` (at most 20 are taken) as a credential of capacity 73 and
+// stores them with their length; "EncryptionKey" becomes 1 for a user-defined key (kind 2) that
+// was stored, else 0. 1 when a key was stored.
+DWORD Key_StoreEncryptionKey(HANDLE printer, const char* key, DWORD length, DWORD kindCode, BYTE* settings);
+// Logs in with the DEVMODE's credentials (mode 1: as the user chose; mode 0: as public user when
+// the device allows it, else only when the user chose the public user). 1 when the device
+// accepted. A stored length the field cannot hold, or a password that does not decipher, fails
+// the login without a device call.
+DWORD Key_Login(DWORD mode, TsraSession* session, HANDLE printer, const BYTE* devmode, const BYTE* settings,
+                DWORD interim, const KeyCipher& cipher);
+
+extern "C" {
+VLDR_EXPORT LONG WINAPI Bidi_PrintStart_VerifyAndEncryptKey(HANDLE printer, const char* address,
+                                                            TsraComContext* context, BYTE* devmode, BYTE* settings,
+                                                            char* errorText, DWORD errorSize, DWORD loginArgument,
+                                                            DWORD unused, LONG mode, LONG keyId, LONG subId,
+                                                            DWORD verify);
+VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetEncryptionKey(HANDLE printer, const char* address,
+                                                         TsraComContext* context, BYTE* devmode, BYTE* settings,
+                                                         DWORD request);
+}
