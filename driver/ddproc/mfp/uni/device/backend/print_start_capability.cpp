@@ -116,23 +116,11 @@ InquiryRequest BaseRequest(const Opening& o, DWORD flags, BYTE* work, const BYTE
 struct TrayLists {
   const BYTE* lists[kTrayValueLists] = {};
   const BYTE* const* get() const { return g_MediaLists ? lists : nullptr; }
-  TrayLists() {
-    if (!g_MediaLists) return;
-    const MediaLists& m = *g_MediaLists;
-    const MediaListItem* all[kTrayValueLists] = {m.sizes, m.orientations, m.mediaTypes, m.weights, m.colors, m.holes};
-    for (DWORD i = 0; i < kTrayValueLists; ++i) lists[i] = reinterpret_cast<const BYTE*>(all[i]);
-  }
+  TrayLists() { BackEnd_TrayLists(lists); }
 };
 
-// Opens a stored session; with single sign-on on, stores its host as the user's "SSOHostName".
-// `stored` tells whether that store succeeded (true without single sign-on).
 TsraSession* OpenStored(const Opening& o, bool* stored) {
-  TsraSession* s = Tsra_OpenStoredSession(o.api, o.context, o.found);
-  *stored = true;
-  if (s && Cap_IsSingleSignOnOn(o.settings))
-    *stored = Usr_WriteSsoHostName(o.printer, VendorDisplayName, reinterpret_cast<const char*>(s->settings2),
-                                   kTsraConfigHostNameBytes) != FALSE;
-  return s;
+  return BackEnd_OpenStoredSession(o.api, o.context, o.found, o.printer, o.settings, stored);
 }
 
 void SetUpdateFlag(const Opening& o, DWORD value) { Usr_WriteUpdateFlag(o.printer, VendorDisplayName, value); }
@@ -329,6 +317,24 @@ DWORD PrintStart_IsCommunicateFlags(DWORD authType, WORD switch962, WORD autoAcq
 }
 
 void BackEnd_SetInquiry(BackEndInquiry inquiry) { g_inquiry = inquiry; }
+
+TsraSession* BackEnd_OpenStoredSession(double apiVersion, TsraComContext* context, const char* address, HANDLE printer,
+                                       const BYTE* settings, bool* stored) {
+  TsraSession* s = Tsra_OpenStoredSession(apiVersion, context, address);
+  *stored = true;
+  if (s && Cap_IsSingleSignOnOn(settings))
+    *stored = Usr_WriteSsoHostName(printer, VendorDisplayName, reinterpret_cast<const char*>(s->settings2),
+                                   kTsraConfigHostNameBytes) != FALSE;
+  return s;
+}
+
+const BYTE* const* BackEnd_TrayLists(const BYTE* lists[kTrayValueLists]) {
+  if (!g_MediaLists) return nullptr;
+  const MediaLists& m = *g_MediaLists;
+  const MediaListItem* all[kTrayValueLists] = {m.sizes, m.orientations, m.mediaTypes, m.weights, m.colors, m.holes};
+  for (DWORD i = 0; i < kTrayValueLists; ++i) lists[i] = reinterpret_cast<const BYTE*>(all[i]);
+  return lists;
+}
 
 DWORD BackEnd_Inquire(const InquiryRequest& request) {
   return g_inquiry ? g_inquiry(request) : Dev_InquireDevice(request);

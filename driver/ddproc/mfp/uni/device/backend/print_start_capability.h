@@ -37,6 +37,13 @@ void BackEnd_HandOverSession(TsraComContext* context, TsraSession* session, bool
 // session, sets the context back to its embedded session.
 void BackEnd_ReleaseSession(TsraComContext* context, TsraSession* session);
 
+// A stored session for `address`; with single sign-on on, its host is stored as the user's
+// "SSOHostName" and `stored` tells whether that succeeded (true without single sign-on).
+TsraSession* BackEnd_OpenStoredSession(double apiVersion, TsraComContext* context, const char* address, HANDLE printer,
+                                       const BYTE* settings, bool* stored);
+// The six tray-value lists of the attached model into `lists`; null when the model has none.
+const BYTE* const* BackEnd_TrayLists(const BYTE* lists[kTrayValueLists]);
+
 // 1 when a capability record was obtained (the cached "AuthCapability" when `useCache` is 1 and
 // its category need not be asked again, else the device's), with the record-driven job-control
 // refresh run over it; the refresh's own result is not used.

@@ -156,10 +156,9 @@ struct Body {
       session = context->session;
       live = true;
     } else if (!tessera) {
-      session = Tsra_OpenStoredSession(api, context, address);
-      if (session && Cap_IsSingleSignOnOn(settings) &&
-          !Usr_WriteSsoHostName(printer, VendorDisplayName, reinterpret_cast<const char*>(session->settings2),
-                                kTsraConfigHostNameBytes)) {
+      bool stored = true;
+      session = BackEnd_OpenStoredSession(api, context, address, printer, settings, &stored);
+      if (session && !stored) {
         Tsra_FreeSession(session);
         session = nullptr;
       }
@@ -178,44 +177,56 @@ struct Body {
   bool RefreshFirst() {
     return switch964 != 1 || Usr_RefreshControlInfo(session, context, printer, 1, authUseEngine) != 0;
   }
-  bool EncryptionWanted() const {
-    return Key_IsEncryptionNeeded(devmode, settings, authUseEngine) && g_ModelInfo->EncryptionKey &&
-           Pdm_Get(settings, dset::kAutoAcquisition) != 0;
-  }
-  // The device's encryption setting: the for-driver form with a driver-user login, else the plain
-  // one; on the Tessera road the cached "EncryptionInfo" when its category allows, and a value
-  // read from the device is stored.
+  bool EncryptionWanted() const { return Key_IsKeyWanted(devmode, settings, authUseEngine); }
   bool ReadEncryption(bool driverUser, BYTE* record) {
-    if (tessera && !Renewal_MustAskDevice(kItemEncryptionInfo, states)) {
-      if (void* cached = DevCache_ReadEncryptionInfo(VendorDisplayName, printerName, driverName, printer,
-                                                     kEncryptionSettingBytes)) {
-        std::memcpy(record, cached, kEncryptionSettingBytes);
-        GlobalFree(cached);
-        return true;
-      }
-    }
-    const DWORD ok = driverUser ? Tsra_GetEncryptionSettingForDriver(session, record, kEncryptionSettingBytes)
-                                : (Tsra_EnsureAccess(session) ? Tsra_QueryEncryptionSetting(session, record) : 0);
-    if (!ok) return false;
-    if (tessera)
-      DevCache_WriteEncryptionInfo(nullptr, nullptr, VendorDisplayName, printerName, driverName, record, printer,
-                                   kEncryptionSettingBytes);
-    return true;
+    return Key_ReadEncryptionSetting(session, printer, driverUser, tessera, states, record) != 0;
   }
-  DWORD StoreKey(const BYTE* record) {
-    char kind[kEncryptionTextBytes + 1] = {}, key[kEncryptionTextBytes + 1] = {};
-    std::memcpy(kind, record + kEncryptionKindAt, kEncryptionTextBytes);
-    std::memcpy(key, record + kEncryptionKeyAt, kEncryptionTextBytes);
-    const DWORD stored = Key_StoreEncryptionKey(printer, key, static_cast<DWORD>(std::strlen(key)),
-                                                Cap_KeyKindCode(kind), settings);
-    device::SecureWipe(key, sizeof key);
-    return stored;
-  }
+  DWORD StoreKey(const BYTE* record) { return Key_StoreFromRecord(printer, record, settings); }
 };
 
 bool LoggedInAsDriverUser(const TsraSession* s, bool driverPassword) { return driverPassword && s && s->loggedIn; }
 
 }  // namespace
+
+bool Key_IsKeyWanted(const BYTE* devmode, const BYTE* settings, DWORD authUseEngine) {
+  return g_ModelInfo && Key_IsEncryptionNeeded(devmode, settings, authUseEngine) && g_ModelInfo->EncryptionKey &&
+         Pdm_Get(settings, dset::kAutoAcquisition) != 0;
+}
+
+DWORD Key_ReadEncryptionSetting(TsraSession* session, HANDLE printer, bool forDriver, bool cached, const DWORD* states,
+                                BYTE* record) {
+  if (!session || !record) return 0;
+  WCHAR printerName[kQueueNameChars] = {}, driverName[kQueueNameChars] = {};
+  if (cached) {
+    Prn_GetPrinterName(printer, printerName, kQueueNameChars);
+    Prn_GetDriverName(printer, driverName, kQueueNameChars);
+    if (!Renewal_MustAskDevice(kItemEncryptionInfo, states))
+      if (void* value = DevCache_ReadEncryptionInfo(VendorDisplayName, printerName, driverName, printer,
+                                                    kEncryptionSettingBytes)) {
+        std::memcpy(record, value, kEncryptionSettingBytes);
+        device::SecureWipe(value, kEncryptionSettingBytes);
+        GlobalFree(value);
+        return 1;
+      }
+  }
+  const DWORD ok = forDriver ? Tsra_GetEncryptionSettingForDriver(session, record, kEncryptionSettingBytes)
+                             : (Tsra_EnsureAccess(session) ? Tsra_QueryEncryptionSetting(session, record) : 0);
+  if (!ok) return 0;
+  if (cached)
+    DevCache_WriteEncryptionInfo(nullptr, nullptr, VendorDisplayName, printerName, driverName, record, printer,
+                                 kEncryptionSettingBytes);
+  return 1;
+}
+
+DWORD Key_StoreFromRecord(HANDLE printer, const BYTE* record, BYTE* settings) {
+  if (!record) return 0;
+  char kind[kEncryptionTextBytes + 1] = {};
+  device::SecretArray<kEncryptionTextBytes + 1> key;
+  std::memcpy(kind, record + kEncryptionKindAt, kEncryptionTextBytes);
+  std::memcpy(key.data(), record + kEncryptionKeyAt, kEncryptionTextBytes);
+  const char* text = reinterpret_cast<const char*>(key.data());
+  return Key_StoreEncryptionKey(printer, text, static_cast<DWORD>(std::strlen(text)), Cap_KeyKindCode(kind), settings);
+}
 
 DWORD Key_IsEncryptionNeeded(const BYTE* devmode, const BYTE* settings, DWORD authUseEngine) {
   if (!devmode || !settings) return 0;
@@ -293,28 +304,28 @@ DWORD Key_Login(DWORD mode, TsraSession* session, HANDLE printer, const BYTE* de
       if (Selected(settings, item)) serverItem = 1;
 
   const BYTE chosen = interim ? middleUserType : Pdm_Get(devmode, pdm::kUserType);
-  DWORD publicUser = chosen == 1 ? 1 : 0;
-  if (mode == 1 && !userAuthOn && accountOn) publicUser = 1;
   const bool devicePublic = session->authCapability[kTsraAuthPublicUser] == 1;
+  DWORD publicUser = chosen == 1 ? 1 : 0;
+  bool login = true;
+  if (mode == 0) {
+    // Mode 0 logs in as the public user where the device lets public users in, else only when the
+    // user chose the public user (then as mode 1 does).
+    if (devicePublic) publicUser = 1;
+    else login = publicUser == 1;
+  } else if (!userAuthOn && accountOn) {
+    publicUser = 1;
+  }
   DWORD accepted = 0;
-  const bool login = mode == 1 || devicePublic || publicUser == 1;
-  if (login) {
-    const DWORD asPublic = mode == 0 && devicePublic ? 1 : publicUser;
-    if (Tsra_EnsureAccess(session)) {
-      // The login request: the user's name and password (kind 1), or the department's when only
-      // account track is on (kind 2); value1 the user-server setting, value2 1 for a server-based
-      // item, value3 the job-control request's entry count.
-      const bool department = !userAuthOn && accountOn;
-      const char* name = department ? c.department : c.userName;
-      const char* password = department ? c.departmentPass() : c.password();
-      if (asPublic && mode == 0) {
-        name = c.department;
-        password = c.departmentPass();
-      }
-      accepted = Tsra_Login(session, asPublic, department || (asPublic && mode == 0) ? 2 : 1, name, password,
-                            serverItem ? userServer : 0, serverItem, request ? static_cast<WORD>(request->count) : 0,
-                            nullptr, 0);
-    }
+  if (login && Tsra_EnsureAccess(session)) {
+    // The credentials the login does not use are left out: the user's unless a user logs in with
+    // user authentication on, the department's unless account track is on, the user-server
+    // setting unless a server-based item is selected. The request then carries the user's name
+    // and password (kind 1), else the department's (kind 2).
+    const bool user = publicUser == 0 && userAuthOn;
+    const char* name = user ? c.userName : accountOn ? c.department : "";
+    const char* password = user ? c.password() : accountOn ? c.departmentPass() : "";
+    accepted = Tsra_Login(session, publicUser, user ? 1 : 2, name, password, serverItem ? userServer : 0, serverItem,
+                          request ? static_cast<WORD>(request->count) : 0, nullptr, 0);
   }
   Usr_FreeJobControlRequest(request);
   return accepted;

@@ -51,6 +51,17 @@ DWORD Key_StoreEncryptionKey(HANDLE printer, const char* key, DWORD length, DWOR
 DWORD Key_Login(DWORD mode, TsraSession* session, HANDLE printer, const BYTE* devmode, const BYTE* settings,
                 DWORD interim, const KeyCipher& cipher);
 
+// The device's encryption setting into `record` (64 bytes): the for-driver form when
+// `forDriver`, else the plain one; with `cached` (the Tessera road) the per-user "EncryptionInfo"
+// value when its category need not be asked again (`states`), and a value read from the device
+// is stored. 1 when a record was had.
+DWORD Key_ReadEncryptionSetting(TsraSession* session, HANDLE printer, bool forDriver, bool cached, const DWORD* states,
+                                BYTE* record);
+// Key_StoreEncryptionKey over an encryption-setting record (its kind and key texts).
+DWORD Key_StoreFromRecord(HANDLE printer, const BYTE* record, BYTE* settings);
+// Encryption needed, the model's "EncryptionKey" setting on and AutoAcquisition set.
+bool Key_IsKeyWanted(const BYTE* devmode, const BYTE* settings, DWORD authUseEngine);
+
 extern "C" {
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_VerifyAndEncryptKey(HANDLE printer, const char* address,
                                                             TsraComContext* context, BYTE* devmode, BYTE* settings,

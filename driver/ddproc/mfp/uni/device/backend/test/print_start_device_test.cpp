@@ -5,6 +5,7 @@
 // key deciphers with OpenSSL to the device's key cut to 20 characters.
 #include "backend/print_start_capability.h"
 #include "backend/print_start_credentials.h"
+#include "backend/printer_event.h"
 #include "bdc_fixture.h"
 #include "device_settings.h"
 #include "model_fixture.h"
@@ -40,6 +41,7 @@ section FeatureSetting
   list setting
   row DeviceInfoCache Enable
   row EncryptionKey Enable
+  row UserAuthentication Enable
 end
 section UI_Encryption
   list setting
@@ -93,6 +95,14 @@ enum Slot : unsigned { kMachine = 0, kUserAuth = 1 };
 // The device: authenticates on the device itself, a user-defined key of 24 characters, and the
 // logins it takes ("jörg" with "pässwort", "alice" with "secret"; UTF-8 as the request carries them).
 const char kDeviceSections[] = R"(
+[bdc.paper-name]
+row number=1 name="Letterhead" media=1
+[bdc.memory]
+row slot=1 size=512 type=1
+[bdc.input-tray]
+row tray=1 size=4 media=1 value=1 name="Tray 1"
+[bdc.finisher]
+row name=Finisher mask=1
 [tessera.config]
 row port=50443 secure=1 refused=0
 [tessera.auth]
@@ -105,7 +115,7 @@ row user=alice password=secret
 row user=mallory password=x result=4 detail="account locked"
 )";
 
-std::string Scenario(const char* encryption = nullptr) {
+std::string Scenario(const char* encryption = nullptr, const char* auth = nullptr) {
   std::string base = bdctest::kPrinter;
   // The fixture's own Tessera sections give way to this device's.
   base = base.substr(0, base.find("[tessera.config]"));
@@ -113,6 +123,10 @@ std::string Scenario(const char* encryption = nullptr) {
   if (encryption) {
     const size_t at = device.find("row kind=UserDefined");
     device.replace(at, device.find('\n', at) - at, encryption);
+  }
+  if (auth) {
+    const size_t at = device.find("row place=Device");
+    device.replace(at, device.find('\n', at) - at, auth);
   }
   return base + device;
 }
@@ -331,6 +345,39 @@ TEST_F(PrintStartDevice, EdgesOfTheExports) {
   EXPECT_EQ(VerifyWith(2, 0, 0), 0);
   EXPECT_EQ(StoredKey(), "0123456789");
   EXPECT_EQ(Pdm_Get(settings(), dset::kEncryptionKey), 0);
+}
+
+TEST_F(PrintStartDevice, PrinterEventOnBothRoads) {
+  auto event = win::GetProc<decltype(&Bidi_PrnterEvent_Initialize)>(module_, "Bidi_PrnterEvent_Initialize");
+  ASSERT_NE(event, nullptr);
+  // AutoAcquisition 0: nothing is asked and nothing changes.
+  Pdm_Set(settings(), dset::kAutoAcquisition, WORD{0});
+  UserAuth(2);
+  const std::vector<BYTE> before = settings_;
+  const size_t calls = folder_.Log().size();
+  EXPECT_EQ(event(queue_, u"TX-63", context_, devmode(), settings()), 0);
+  EXPECT_EQ(folder_.Log().size(), calls);
+  EXPECT_EQ(settings_, before);
+
+  Pdm_Set(settings(), dset::kAutoAcquisition, WORD{1});
+  Credentials(u"alice", device::testing::OpenSslAesText(device::testing::TestKeyValues::kDefaultKeyText, "secret"));
+  // The event logs in as the public user, whom this device lets in.
+  folder_.Scenario(Scenario(nullptr, "row place=Device account=None public=1 extra=7"));
+  for (bool tessera : {false, true}) {
+    SCOPED_TRACE(tessera ? "Tessera road" : "Bdc road");
+    Road(tessera);
+    UserAuth(2);
+    std::memset(settings() + kStoredKeyAt, 0, kStoredKeyLengthAt + 2 - kStoredKeyAt);
+    // Output method 3: the key is fetched and stored; the mapping is applied.
+    EXPECT_EQ(event(queue_, u"TX-63", context_, devmode(), settings()), 0);
+    EXPECT_EQ(UserAuth(), 1u);
+    EXPECT_EQ(StoredKey(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(Pdm_Get(settings(), dset::kEncryptionKey), 1);
+  }
+  // A device whose access cannot be had after the inquiry: 15.
+  folder_.Scenario(Scenario() + "[script]\nrow call=TSRAAccessInit result=0\n");
+  Road(false);
+  EXPECT_EQ(event(queue_, u"TX-63", context_, devmode(), settings()), kEventRefreshFailed);
 }
 
 }  // namespace
