@@ -49,6 +49,13 @@ constexpr FieldLayout kEncryption[] = {{"kind", 0, FieldKind::kText, 32}, {"key"
 constexpr RecordLayout kConfigRecord{"tessera.config", 344, kConfig};
 constexpr RecordLayout kAuthRecord{"tessera.auth", 808, kAuth};
 constexpr RecordLayout kEncryptionRecord{"tessera.encryption", 64, kEncryption};
+// The device's permanent setting of kind 5 (its header and footer) and its file information of
+// kind 9 (the overlay files), in layouts of this stand-in: the driver keeps the records whole.
+constexpr FieldLayout kPermanent[] = {{"name", 0, FieldKind::kText, 64}, {"header", 64, FieldKind::kText, 256},
+                                      {"footer", 320, FieldKind::kText, 256}};
+constexpr FieldLayout kFileInfo[] = {{"name", 0, FieldKind::kText, 64}, {"file", 64, FieldKind::kText, 256}};
+constexpr RecordLayout kPermanentRecord{"tessera.permanent", 20004, kPermanent};
+constexpr RecordLayout kFileInfoRecord{"tessera.file-info", 18404, kFileInfo};
 // [tessera.login] (list): the logins the device accepts, `user` and `password` texts (UTF-8 as
 // the request carries them), `result` and `detail` of the answer.
 constexpr RecordLayout kLoginRules{"tessera.login", 0, {}};
@@ -399,34 +406,45 @@ VLDR_EXPORT LONG WINAPI TSRAGetPrinterEncryptionSettingForDriver(DWORD handle, v
   return Fixed("TSRAGetPrinterEncryptionSettingForDriver", kEncryptionRecord, handle, out, size);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSetting(DWORD handle, DWORD kind, void*) {
+// A record of `layout` for the kind it describes (`wanted`), when the scenario has its section;
+// another kind, or a scenario without it, answers by the result alone (no record is written).
+int32_t Kinded(Call& call, Running& running, const RecordLayout& layout, DWORD kind, DWORD wanted, void* out) {
+  if (!call.ok()) return running.Finish(kFailure);
+  if (kind != wanted || !out || !call.SectionOf(layout)) return running.Finish(call.Result(0));
+  std::vector<uint8_t> record(layout.size);
+  if (!call.FillFixed(layout, record.data())) return running.Finish(kFailure);
+  std::memcpy(out, record.data(), record.size());
+  return running.Finish(call.Result(0));
+}
+
+VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSetting(DWORD handle, DWORD kind, void* out) {
   Call call(kLibrary, "TSRAGetDevicePermanentSetting");
   Running running(call, "TSRAGetDevicePermanentSetting");
   call.log().Add("handle", handle).Add("kind", kind);
-  return Plain(call, running);
+  return Kinded(call, running, kPermanentRecord, kind, 5, out);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSettingForDriver(DWORD handle, DWORD value, DWORD kind, void*) {
+VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSettingForDriver(DWORD handle, DWORD value, DWORD kind, void* out) {
   Call call(kLibrary, "TSRAGetDevicePermanentSettingForDriver");
   Running running(call, "TSRAGetDevicePermanentSettingForDriver");
   call.log().Add("handle", handle).Add("value", value).Add("kind", kind);
-  return Plain(call, running);
+  return Kinded(call, running, kPermanentRecord, kind, 5, out);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetFileInfo(DWORD handle, DWORD kind, const void* request, void*) {
+VLDR_EXPORT LONG WINAPI TSRAGetFileInfo(DWORD handle, DWORD kind, const void* request, void* out) {
   Call call(kLibrary, "TSRAGetFileInfo");
   Running running(call, "TSRAGetFileInfo");
   call.log().Add("handle", handle).Add("kind", kind);
   LogFileRequest(call.log(), request);
-  return Plain(call, running);
+  return Kinded(call, running, kFileInfoRecord, kind, 9, out);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetFileInfoForDriver(DWORD handle, DWORD value, DWORD kind, const void* request, void*) {
+VLDR_EXPORT LONG WINAPI TSRAGetFileInfoForDriver(DWORD handle, DWORD value, DWORD kind, const void* request, void* out) {
   Call call(kLibrary, "TSRAGetFileInfoForDriver");
   Running running(call, "TSRAGetFileInfoForDriver");
   call.log().Add("handle", handle).Add("value", value).Add("kind", kind);
   LogFileRequest(call.log(), request);
-  return Plain(call, running);
+  return Kinded(call, running, kFileInfoRecord, kind, 9, out);
 }
 
 // The record of [tessera.middle-server] and its entries; the count is the number of entry rows

@@ -8,6 +8,5 @@ extern "C" {
 
 // Print start, printer events, property sheets and wake on call.
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_SSO(void*, void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_DocumentPropertySheets_Init(void*, void*, void*, void*, void*, void*) { return 0; }
 
 }  // extern "C"

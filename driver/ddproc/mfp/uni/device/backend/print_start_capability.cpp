@@ -40,7 +40,7 @@ constexpr DWORD kEncryptionSettingBytes = 8;
 
 BackEndInquiry g_inquiry = nullptr;
 
-bool Initialised() { return Mod_GetInstance() && g_ModelInfo; }
+bool Initialised() { return BackEnd_Initialised(); }
 
 WORD Word(const BYTE* settings, WORD at) {
   WORD v = 0;
@@ -71,7 +71,7 @@ struct Opening {
       : printer(p), printerName(name), context(c), settings(s) {
     authType = Cap_GetAuthType(s);
     Snmp_ReadCommunity(p, community, kCommunityBytes);
-    if (full && !Usr_ReadAuthUseEngine(p, &authUseEngine, VendorDisplayName)) authUseEngine = 0;
+    if (full) authUseEngine = BackEnd_AuthUseEngine(p);
     autoAcquisition = Pdm_Get(s, dset::kAutoAcquisition);
     switch962 = Word(s, kSwitch962At);
     switch964 = Word(s, kSwitch964At);
@@ -97,19 +97,7 @@ bool PreCheckAndWake(Opening& o, char* address, DWORD size) {
 }
 
 InquiryRequest BaseRequest(const Opening& o, DWORD flags, BYTE* work, const BYTE* const* lists) {
-  InquiryRequest r{};
-  r.flags = flags;
-  r.address = o.found;
-  r.self = Mod_GetInstance();
-  r.printerName = o.printerName;
-  r.optionsWanted = 1;
-  r.traysWanted = lists ? 1 : 0;
-  r.model = g_ModelInfo;
-  r.table = g_DeviceOptionTable;
-  r.trayLists = lists;
-  r.settings = work;
-  r.community = o.community;
-  return r;
+  return BackEnd_InquiryRequest(flags, o.found, o.printerName, work, o.community, lists, nullptr, nullptr);
 }
 
 // The six tray-value lists of the attached model, or null.
@@ -317,6 +305,33 @@ DWORD PrintStart_IsCommunicateFlags(DWORD authType, WORD switch962, WORD autoAcq
 }
 
 void BackEnd_SetInquiry(BackEndInquiry inquiry) { g_inquiry = inquiry; }
+
+bool BackEnd_Initialised() { return Mod_GetInstance() && g_ModelInfo; }
+
+DWORD BackEnd_AuthUseEngine(HANDLE printer) {
+  DWORD value = 0;
+  return Usr_ReadAuthUseEngine(printer, &value, VendorDisplayName) ? value : 0;
+}
+
+InquiryRequest BackEnd_InquiryRequest(DWORD flags, const char* address, const WCHAR* printerName, BYTE* settings,
+                                      const char* community, const BYTE* const* lists, DWORD* optionsChanged,
+                                      DWORD* traysChanged) {
+  InquiryRequest r{};
+  r.flags = flags;
+  r.address = address;
+  r.self = Mod_GetInstance();
+  r.printerName = printerName;
+  r.optionsWanted = 1;
+  r.traysWanted = lists ? 1 : 0;
+  r.model = g_ModelInfo;
+  r.table = g_DeviceOptionTable;
+  r.trayLists = lists;
+  r.settings = settings;
+  r.optionsChanged = optionsChanged;
+  r.traysChanged = traysChanged;
+  r.community = community;
+  return r;
+}
 
 TsraSession* BackEnd_OpenStoredSession(double apiVersion, TsraComContext* context, const char* address, HANDLE printer,
                                        const BYTE* settings, bool* stored) {

@@ -37,6 +37,15 @@ void BackEnd_HandOverSession(TsraComContext* context, TsraSession* session, bool
 // session, sets the context back to its embedded session.
 void BackEnd_ReleaseSession(TsraComContext* context, TsraSession* session);
 
+// VLDRPROC has been attached (its module handle and the model are there).
+bool BackEnd_Initialised();
+// The user's "AuthUseEngine" value, 0 when unset.
+DWORD BackEnd_AuthUseEngine(HANDLE printer);
+// An inquiry request with options (and trays, when `lists` is given) wanted into `settings`.
+InquiryRequest BackEnd_InquiryRequest(DWORD flags, const char* address, const WCHAR* printerName, BYTE* settings,
+                                      const char* community, const BYTE* const* lists, DWORD* optionsChanged,
+                                      DWORD* traysChanged);
+
 // A stored session for `address`; with single sign-on on, its host is stored as the user's
 // "SSOHostName" and `stored` tells whether that succeeded (true without single sign-on).
 TsraSession* BackEnd_OpenStoredSession(double apiVersion, TsraComContext* context, const char* address, HANDLE printer,

@@ -39,10 +39,8 @@ constexpr WORD kCopyProtectAt = 3226;  // DEVMODE byte: copy protection on
 constexpr DWORD kQueueNameChars = 260;
 constexpr DWORD kStateCount = 6;
 constexpr DWORD kDriverPasswordBytes = 73;
-// UTF-8 room of the converted credentials: three bytes per unit of each field.
-constexpr size_t kUserNameUtf8 = 243, kPasswordUtf8 = 486, kDepartmentUtf8 = 39;
 
-bool Initialised() { return Mod_GetInstance() && g_ModelInfo; }
+bool Initialised() { return BackEnd_Initialised(); }
 
 WORD Word(const BYTE* p, WORD at) {
   WORD v = 0;
@@ -89,15 +87,6 @@ void WideFieldToUtf8(const BYTE* devmode, PdmWideText field, char* utf8, size_t 
   Usr_WideToUtf8(text, utf8, bytes);
 }
 
-struct Credentials {
-  char userName[kUserNameUtf8 + 1] = {};
-  char department[kDepartmentUtf8 + 1] = {};
-  device::SecretArray<kPasswordUtf8 + 1> userPassword;
-  device::SecretArray<kPasswordUtf8 + 1> departmentPassword;
-  const char* password() { return reinterpret_cast<const char*>(userPassword.data()); }
-  const char* departmentPass() { return reinterpret_cast<const char*>(departmentPassword.data()); }
-};
-
 // The user-server setting of the DEVMODE; 21 stands for the device-and-server items.
 WORD UserServerSetting(const BYTE* devmode, const BYTE* settings) {
   WORD value = Pdm_Get(devmode, pdm::kUserServerSetting);
@@ -108,10 +97,7 @@ WORD UserServerSetting(const BYTE* devmode, const BYTE* settings) {
   return value;
 }
 
-DWORD ReadAuthUseEngine(HANDLE printer) {
-  DWORD value = 0;
-  return Usr_ReadAuthUseEngine(printer, &value, VendorDisplayName) ? value : 0;
-}
+DWORD ReadAuthUseEngine(HANDLE printer) { return BackEnd_AuthUseEngine(printer); }
 
 // The state every export's body works with.
 struct Body {
@@ -273,17 +259,23 @@ DWORD Key_StoreEncryptionKey(HANDLE printer, const char* key, DWORD length, DWOR
   return stored ? 1 : 0;
 }
 
+DWORD Key_ReadLoginTexts(HANDLE printer, const BYTE* devmode, const KeyCipher& cipher, KeyLoginTexts* c) {
+  if (!devmode || !c) return 0;
+  if (!DecipherPassword(printer, devmode, pdm::kUserPassword, pdm::kUserPasswordLength, cipher,
+                        reinterpret_cast<char*>(c->userPassword.data()), c->userPassword.size()) ||
+      !DecipherPassword(printer, devmode, pdm::kDepartmentPassword, pdm::kDepartmentPasswordLength, cipher,
+                        reinterpret_cast<char*>(c->departmentPassword.data()), c->departmentPassword.size()))
+    return 0;
+  WideFieldToUtf8(devmode, pdm::kUserName, c->userName, sizeof c->userName);
+  WideFieldToUtf8(devmode, pdm::kDepartmentName, c->department, sizeof c->department);
+  return 1;
+}
+
 DWORD Key_Login(DWORD mode, TsraSession* session, HANDLE printer, const BYTE* devmode, const BYTE* settings,
                 DWORD interim, const KeyCipher& cipher) {
   if (!session || !devmode || !settings) return 0;
-  Credentials c;
-  if (!DecipherPassword(printer, devmode, pdm::kUserPassword, pdm::kUserPasswordLength, cipher,
-                        reinterpret_cast<char*>(c.userPassword.data()), c.userPassword.size()) ||
-      !DecipherPassword(printer, devmode, pdm::kDepartmentPassword, pdm::kDepartmentPasswordLength, cipher,
-                        reinterpret_cast<char*>(c.departmentPassword.data()), c.departmentPassword.size()))
-    return 0;
-  WideFieldToUtf8(devmode, pdm::kUserName, c.userName, sizeof c.userName);
-  WideFieldToUtf8(devmode, pdm::kDepartmentName, c.department, sizeof c.department);
+  KeyLoginTexts c;
+  if (!Key_ReadLoginTexts(printer, devmode, cipher, &c)) return 0;
   const WORD userServer = UserServerSetting(devmode, settings);
 
   // The job-control request of an interim-server user (its entries go with the login's count).

@@ -8,6 +8,8 @@
 // the field is deciphered in a wiped copy, never in place.
 #pragma once
 
+#include "secret_wipe.h"
+
 #include <win/types.h>
 
 struct TsraComContext;
@@ -32,6 +34,22 @@ struct KeyCipher {
   LONG keyId = 0;
   LONG subId = 0;
 };
+
+// The credentials of the DEVMODE as the login takes them: UTF-8 texts, the passwords in wiped
+// storage. Room: three bytes per unit of each field.
+struct KeyLoginTexts {
+  static constexpr size_t kUserNameBytes = 243, kPasswordBytes = 486, kDepartmentBytes = 39;
+  char userName[kUserNameBytes + 1] = {};
+  char department[kDepartmentBytes + 1] = {};
+  device::SecretArray<kPasswordBytes + 1> userPassword;
+  device::SecretArray<kPasswordBytes + 1> departmentPassword;
+  const char* password() const { return reinterpret_cast<const char*>(userPassword.data()); }
+  const char* departmentPass() const { return reinterpret_cast<const char*>(departmentPassword.data()); }
+};
+// Deciphers and converts the DEVMODE's user and department credentials (names read within their
+// fields, passwords from wiped copies of theirs). 0 when a stored length does not fit its field or
+// a password does not decipher.
+DWORD Key_ReadLoginTexts(HANDLE printer, const BYTE* devmode, const KeyCipher& cipher, KeyLoginTexts* texts);
 
 // The private DEVMODE's output method is 3, user authentication or account track is on, or copy
 // protection with a password copy is asked for on a model that has it.

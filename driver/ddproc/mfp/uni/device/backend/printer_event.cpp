@@ -36,12 +36,8 @@ constexpr DWORD kBdcFlags = 0xC377;
 constexpr DWORD kTesseraFlags = 0xFB77;
 constexpr DWORD kPaperRecordBytes = 280 * 20;
 
-bool Initialised() { return Mod_GetInstance() && g_ModelInfo; }
-
-DWORD AuthUseEngine(HANDLE printer) {
-  DWORD value = 0;
-  return Usr_ReadAuthUseEngine(printer, &value, VendorDisplayName) ? value : 0;
-}
+bool Initialised() { return BackEnd_Initialised(); }
+DWORD AuthUseEngine(HANDLE printer) { return BackEnd_AuthUseEngine(printer); }
 
 // After the refresh and the mapping: when the job key is wanted, the login unless the session is
 // the driver user's, then the encryption setting and the key.
@@ -128,20 +124,8 @@ extern "C" LONG WINAPI Bidi_PrnterEvent_Initialize(HANDLE printer, const WCHAR* 
   BYTE capability[744] = {};
   DWORD encryption[2] = {};
   std::vector<BYTE> papers(tessera ? kPaperRecordBytes : 0);
-  InquiryRequest r{};
-  r.flags = tessera ? kTesseraFlags : kBdcFlags;
-  r.address = address;
-  r.self = Mod_GetInstance();
-  r.printerName = printerName;
-  r.optionsWanted = 1;
-  r.traysWanted = lists ? 1 : 0;
-  r.model = g_ModelInfo;
-  r.table = g_DeviceOptionTable;
-  r.trayLists = lists;
-  r.settings = settings;
-  r.optionsChanged = &optionsChanged;
-  r.traysChanged = &traysChanged;
-  r.community = community;
+  InquiryRequest r = BackEnd_InquiryRequest(tessera ? kTesseraFlags : kBdcFlags, address, printerName, settings, community, lists,
+                                            &optionsChanged, &traysChanged);
   if (tessera) {
     r.states = states;
     r.tesseraArgument = Tsra_GetInquiryLevel(api);

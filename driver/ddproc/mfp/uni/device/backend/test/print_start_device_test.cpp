@@ -6,6 +6,7 @@
 #include "backend/print_start_capability.h"
 #include "backend/print_start_credentials.h"
 #include "backend/printer_event.h"
+#include "backend/property_sheets.h"
 #include "bdc_fixture.h"
 #include "device_settings.h"
 #include "model_fixture.h"
@@ -18,6 +19,9 @@
 #include <plat/ports.h>
 #include <plat/registry_testing.h>
 #include <plat/testing.h>
+#include <plat/clock_testing.h>
+#include <plat/ui_testing.h>
+#include <win/user.h>
 #include <win/module.h>
 #include <win/spooler.h>
 #include <win/text.h>
@@ -89,6 +93,10 @@ section DevSingleSignOn
   string DevSSO_Ena "On"
   string DevSSO_Dis "Off"
 end
+section MessageStr
+  strings
+  string MSG_0543 "Reading the settings of the printer.\\nPlease wait."
+end
 )";
 enum Slot : unsigned { kMachine = 0, kUserAuth = 1 };
 
@@ -109,6 +117,10 @@ row port=50443 secure=1 refused=0
 row place=Device account=None public=0 extra=7
 [tessera.encryption]
 row kind=UserDefined key=ABCDEFGHIJKLMNOPQRSTUVWX
+[tessera.permanent]
+row name=HF header="Confidential" footer="Page"
+[tessera.file-info]
+row name=Overlays file="letterhead.ovl"
 [tessera.login]
 row user="j\xc3\xb6rg" password="p\xc3\xa4sswort"
 row user=alice password=secret
@@ -119,6 +131,11 @@ std::string Scenario(const char* encryption = nullptr, const char* auth = nullpt
   std::string base = bdctest::kPrinter;
   // The fixture's own Tessera sections give way to this device's.
   base = base.substr(0, base.find("[tessera.config]"));
+  // Renewal stamps of every category the back ends cache under.
+  const std::string option = "row name=Option stamp=20260101000000";
+  base.replace(base.find(option), option.size(),
+               option + "\nrow name=Equipment stamp=20260101000000\nrow name=AuthSetting stamp=20260101000000\n"
+                        "row name=Overlay stamp=20260101000000");
   std::string device = kDeviceSections;
   if (encryption) {
     const size_t at = device.find("row kind=UserDefined");
@@ -143,6 +160,8 @@ class PrintStartDevice : public ::testing::Test {
                   folder_.path() / "VLDRPROC.VPD");
     folder_.Copy("VLDRPROC.DLL", "VLDRPROC.DLL");
     folder_.Copy("VLDRNETC.DLL", "VLDRNETC.DLL");
+    folder_.Copy("VLDRMODS.DLL", "VLDRMODS.DLL");
+    folder_.Copy("VLDRMODR.DLL", "VLDRMODR.DLL");
     folder_.Scenario(Scenario());
     ASSERT_EQ(plat::AddPort(u"IP_127.0.0.1", u"Standard TCP/IP Port", PORT_TYPE_WRITE | PORT_TYPE_NET_ATTACHED, u""),
               ERROR_SUCCESS);
@@ -378,6 +397,100 @@ TEST_F(PrintStartDevice, PrinterEventOnBothRoads) {
   folder_.Scenario(Scenario() + "[script]\nrow call=TSRAAccessInit result=0\n");
   Road(false);
   EXPECT_EQ(event(queue_, u"TX-63", context_, devmode(), settings()), kEventRefreshFailed);
+}
+
+class PropertySheets : public PrintStartDevice {
+ protected:
+  void SetUp() override {
+    PrintStartDevice::SetUp();
+    sheets_ = win::GetProc<decltype(&Bidi_DocumentPropertySheets_Init)>(module_, "Bidi_DocumentPropertySheets_Init");
+    ASSERT_NE(sheets_, nullptr);
+    const uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(devmode()));
+    std::memcpy(request_.data() + sheetrequest::kDevmode, &address, 4);
+    devmode()[3193] = 1;  // header and footer asked for
+    plat::ui::testing::ClearDestroyedWindows();
+    windows_ = plat::ui::testing::LiveWindows();
+  }
+  LONG Sheets() { return sheets_(queue_, u"TX-63", context_, settings(), block_.data(), request_.data()); }
+  DWORD Block(DWORD at) const {
+    DWORD v = 0;
+    std::memcpy(&v, block_.data() + at, 4);
+    return v;
+  }
+  std::string BlockText(DWORD at) const { return reinterpret_cast<const char*>(block_.data() + at); }
+
+  decltype(&Bidi_DocumentPropertySheets_Init) sheets_ = nullptr;
+  std::vector<BYTE> block_ = std::vector<BYTE>(sheet::kBlockBytes);
+  std::vector<BYTE> request_ = std::vector<BYTE>(64);
+  unsigned windows_ = 0;
+};
+
+TEST_F(PropertySheets, HeaderAndFooterOnBothRoadsWithTheWindowShownMeanwhile) {
+  // The sheets log in as the public user, whom this device lets in.
+  folder_.Scenario(Scenario(nullptr, "row place=Device account=None public=1 extra=7"));
+  for (bool tessera : {false, true}) {
+    SCOPED_TRACE(tessera ? "Tessera road" : "Bdc road");
+    Road(tessera);
+    std::fill(block_.begin(), block_.end(), 0);
+    plat::ui::testing::ClearDestroyedWindows();
+    EXPECT_EQ(Sheets(), 0);
+    EXPECT_EQ(BlockText(sheet::kAddress), "127.0.0.1");
+    EXPECT_EQ(Block(sheet::kPermanentFetched), 1u);
+    EXPECT_EQ(BlockText(sheet::kPermanent), "HF");
+    EXPECT_EQ(BlockText(sheet::kPermanent + 64), "Confidential");
+    EXPECT_EQ(Block(sheet::kFileInfoFetched), 0u);  // no overlay asked for
+    EXPECT_EQ(Block(sheet::kUserSettingsRead), 1u);
+    EXPECT_EQ(Block(sheet::kUsb), 0u);
+    // The progress window was shown with the queue's name and message 543, and is gone.
+    const auto shown = plat::ui::testing::DestroyedWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, u"TX-63");
+    EXPECT_TRUE(shown[0].exStyle & WS_EX_TOPMOST);
+    bool message = false;
+    for (const auto& c : shown[0].children)
+      if (c.id == 3167) message = c.text == u"Reading the settings of the printer. \nPlease wait.";
+    EXPECT_TRUE(message);
+    EXPECT_EQ(plat::ui::testing::LiveWindows(), windows_);
+  }
+  // The second Tessera-road call takes the cached header and footer: no device call for them.
+  const size_t asked = Calls("TSRAGetDevicePermanentSetting");
+  std::fill(block_.begin(), block_.end(), 0);
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_EQ(BlockText(sheet::kPermanent + 64), "Confidential");
+  EXPECT_EQ(Calls("TSRAGetDevicePermanentSetting"), asked);
+}
+
+TEST_F(PropertySheets, TheSkipFlagShowsNothing) {
+  const DWORD skip = 1;
+  std::memcpy(request_.data() + sheetrequest::kSkip, &skip, 4);
+  const size_t calls = folder_.Log().size();
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_TRUE(plat::ui::testing::DestroyedWindows().empty());
+  EXPECT_EQ(folder_.Log().size(), calls);
+  EXPECT_EQ(Block(sheet::kPermanentFetched), 0u);
+}
+
+TEST_F(PropertySheets, DuringADelayedInquiryTheWindowIsShown) {
+  Road(false);
+  folder_.Scenario(Scenario() + "[script]\nrow call=BdcGetDevNameEx2 delay=5000\n");
+  plat::testing::VirtualClock clock(1000);
+  std::u16string title, text;
+  bool seen = false;
+  clock.At(3000, [&] {
+    for (HWND w : plat::ui::testing::TopLevelWindows()) {
+      const auto d = plat::ui::testing::Describe(w);
+      if (d.className != u"#32770") continue;
+      seen = d.visible;
+      title = d.title;
+      for (const auto& c : d.children)
+        if (c.id == 3167) text = c.text;
+    }
+  });
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(title, u"TX-63");
+  EXPECT_EQ(text, u"Reading the settings of the printer. \nPlease wait.");
+  EXPECT_EQ(plat::ui::testing::LiveWindows(), windows_);
 }
 
 }  // namespace
