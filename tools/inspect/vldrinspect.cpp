@@ -20,6 +20,9 @@
 //   vldrinspect [FOLDER] --road QUEUE [--wakes N]   (the road and Tessera API version of the
 //               queue's printer, a new communication context, N wake-on-call runs (default 2)
 //               and the context's delete; the report alone)
+//   vldrinspect [FOLDER] --print-start QUEUE   (print start, printer event and property sheets in
+//               one conversation: option changes, results, the job key's setting and length, the
+//               progress window as the window layer saw it; the report alone)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
 //   vldrinspect [FOLDER] --device QUEUE [--community TEXT]   (the device inquiry of the queue, run
 //               twice on the network road, with the device calls of each run; the report alone)
@@ -34,6 +37,7 @@
 #include "model_summary.h"
 #include "queue_capabilities.h"
 #include "road_report.h"
+#include "print_start_report.h"
 #include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
@@ -130,10 +134,12 @@ int main(int argc, char** argv) {
   std::string deviceQueue;
   std::string controlQueue;
   std::string roadQueue;
+  std::string printStartQueue;
   int wakes = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes" || arg == "--control-info") {
+    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes" || arg == "--control-info" ||
+        arg == "--print-start") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
         return 2;
@@ -143,6 +149,7 @@ int main(int argc, char** argv) {
       else if (arg == "--device") deviceQueue = value;
       else if (arg == "--road") roadQueue = value;
       else if (arg == "--control-info") controlQueue = value;
+      else if (arg == "--print-start") printStartQueue = value;
       else if ((wakes = std::atoi(value.c_str())) < 0 || wakes > 100) {
         std::fprintf(stderr, "vldrinspect: --wakes takes 0 to 100\n");
         return 2;
@@ -190,6 +197,10 @@ int main(int argc, char** argv) {
   if (!roadQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) {
       return PrintRoadReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(roadQueue), wakes);
+    });
+  if (!printStartQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintPrintStartReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(printStartQueue));
     });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
