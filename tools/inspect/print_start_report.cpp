@@ -3,14 +3,11 @@
 #include "print_start_report.h"
 
 #include "backend/property_sheets.h"
-#include "call_log_tail.h"
+#include "report_session.h"
 #include "device_option_table.h"
 #include "device_settings.h"
-#include "message_buffer.h"
-#include "model_data_loader.h"
 #include "option_item.h"
 #include "private_devmode.h"
-#include "vendor_name.h"
 
 #include <plat/ui_testing.h>
 #include <win/module.h>
@@ -23,7 +20,6 @@
 
 namespace {
 
-using ResetFn = int(WINAPI*)(BYTE*, void*, void*);
 using CreateFn = BYTE*(WINAPI*)();
 using DeleteFn = LONG(WINAPI*)(void*);
 using GetAuthFn = LONG(WINAPI*)(HANDLE, const WCHAR*, void*, BYTE*, char*, DWORD, BYTE*);
@@ -77,7 +73,6 @@ void PrintWindows() {
 }  // namespace
 
 int PrintPrintStartReport(HMODULE vldrproc, const std::u16string& modelPath, const std::u16string& queue) {
-  auto reset = win::GetProc<ResetFn>(vldrproc, "Prc_ResetDevDMode");
   auto create = win::GetProc<CreateFn>(vldrproc, "TSRACom_Create");
   auto remove = win::GetProc<DeleteFn>(vldrproc, "TSRACom_Delete");
   auto getAuth = win::GetProc<GetAuthFn>(vldrproc, "Bidi_PrintStart_GetAuthCapability");
@@ -85,22 +80,14 @@ int PrintPrintStartReport(HMODULE vldrproc, const std::u16string& modelPath, con
   auto getKey = win::GetProc<GetKeyFn>(vldrproc, "Bidi_PrintStart_GetEncryptionKey");
   auto event = win::GetProc<EventFn>(vldrproc, "Bidi_PrnterEvent_Initialize");
   auto sheets = win::GetProc<SheetsFn>(vldrproc, "Bidi_DocumentPropertySheets_Init");
-  if (!reset || !create || !remove || !getAuth || !verify || !getKey || !event || !sheets) {
+  if (!create || !remove || !getAuth || !verify || !getKey || !event || !sheets) {
     std::printf("print-start exports: MISSING\n");
     return 1;
   }
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(queue.c_str(), &printer, nullptr)) {
-    std::printf("queue %s: cannot be opened\n", win::Utf16ToUtf8(queue).c_str());
-    return 1;
-  }
-  const CallLogTail log;
-  Msg_AllocBuffer();
-  Vendor_SetBuiltInName();
-  Mdl_LoadModelDataFrom(modelPath.c_str());
-  std::vector<BYTE> image(kDeviceDevmodeSize);
-  reset(image.data(), nullptr, nullptr);
-  BYTE* settings = image.data() + offsetof(DeviceDevmode, settings);
+  BackEndReportSession session(vldrproc, modelPath, queue);
+  if (!session.ok()) return 1;
+  HANDLE printer = session.printer();
+  BYTE* settings = session.settings();
   Pdm_Set(settings, dset::kAutoAcquisition, WORD{1});
   std::vector<BYTE> devmode(8088);
   Pdm_Set(devmode.data(), pdm::kOutputMethod, BYTE{3});  // an encrypted job
@@ -152,9 +139,5 @@ int PrintPrintStartReport(HMODULE vldrproc, const std::u16string& modelPath, con
 
   const LONG deleted = context ? remove(context) : 0;
   std::printf("  TSRACom_Delete: %ld\n", static_cast<long>(deleted));
-  Mdl_ReleaseModelData();
-  Msg_FreeBuffer();
-  ClosePrinter(printer);
-  log.Print();
   return failures == 0 && deleted == 1 ? 0 : 1;
 }
