@@ -5,7 +5,8 @@
 
 - A job without the layout features passes every part through byte for byte.
 - N-up flow: 4in1 of ten pages gives three sheets; a switch to 2in1 on page 3 flushes the first
-  sheet with pages 1 and 2.
+  sheet with pages 1 and 2; a page of an unknown tray after two 4in1 pages goes on unchanged after
+  their sheet; a "Booklet" N-in-1 page outside booklet mode stands alone.
 - Posters: a grid page on Poster22, 33 and 44 renders as tiles, top left first, row by row, every
   grid mark in exactly one tile, f times larger where the tile arithmetic puts it; a line across
   the page continues over the tile edges; the cut line only when asked; each tile has a ticket.
@@ -109,6 +110,21 @@ def nup_flow(work):
             got = [sorted(pages_shown(s)) for s in render(out, folder, "_s", ("mutool",))["mutool"]]
             if got != [[1, 2], [3, 4], [5, 6]]:
                 fail("4in1 switching to 2in1 on page 3 gives the sheets %s" % got)
+        # A page whose tray the filter does not know goes on unchanged, after the sheet that
+        # holds the pages before it.
+        out = run(work, "unknowntray", pages[:4], ["--paper", "Letter", "--nup", "4in1"],
+                  {3: ["--input-tray", "TRAY99"]})
+        if out:
+            names, parts = sheets_of(out)
+            got = [sorted(pages_shown(s)) for s in render(out, folder, "_t", ("mutool",))["mutool"]]
+            if got != [[1, 2], [3], [4]] or "ZQLayout" in names[1]:
+                fail("an unknown-tray page after two 4in1 pages gives %s (%s)" % (got, names))
+        # A "Booklet" N-in-1 page outside booklet mode stands alone on its sheet.
+        out = run(work, "bookletpage", pages[:3], ["--paper", "Letter"], {2: ["--nup", "Booklet"]})
+        if out:
+            got = [sorted(pages_shown(s)) for s in render(out, folder, "_k", ("mutool",))["mutool"]]
+            if got != [[1], [2], [3]]:
+                fail("a Booklet N-in-1 page outside booklet mode gives %s" % got)
 
 
 # --- posters ------------------------------------------------------------------------------------
