@@ -110,12 +110,15 @@ for kind in 2up 4up booklet; do
   read -r lpipe500 lmem500 < <(measure "$bin/xpspipe" "$work/l${kind}500.xps" "$work/lout500.xps")
   read -r lay500 laymem500 < <(measure "$bin/xpspipe" --filter "$bin/VLDRXLAY.DLL" "$work/l${kind}500.xps" "$work/lay500.xps")
   read -r lay50 laymem50 < <(measure "$bin/xpspipe" --filter "$bin/VLDRXLAY.DLL" "$work/l${kind}50.xps" "$work/lay50.xps")
+  read -r lpipe50 lmem50 < <(measure "$bin/xpspipe" "$work/l${kind}50.xps" "$work/lout50.xps")
   echo "layout $kind, pages ticketed with their own paper, $(stat -c %s "$work/l${kind}500.xps") bytes at 500 pages:"
   echo "xpspipe, no filter, 500 pages: ${lpipe500} s, peak ${lmem500} KB"
   echo "xpspipe, VLDRXLAY, 500 pages:  ${lay500} s, peak ${laymem500} KB"
   echo "time ratio VLDRXLAY / no filter: $(/usr/bin/python3 -c "print('%.2f' % ($lay500 / $lpipe500))")"
   echo "xpspipe, VLDRXLAY, 50 pages:   ${lay50} s, peak ${laymem50} KB"
-  echo "VLDRXLAY peak memory from 50 to 500 pages: +$((laymem500 - laymem50)) KB"
+  echo "xpspipe, no filter, 50 pages:  ${lpipe50} s, peak ${lmem50} KB"
+  echo "VLDRXLAY peak memory from 50 to 500 pages: +$((laymem500 - laymem50)) KB;" \
+       "over the pass-through: +$((laymem50 - lmem50)) KB at 50, +$((laymem500 - lmem500)) KB at 500"
 done
 fi
 
