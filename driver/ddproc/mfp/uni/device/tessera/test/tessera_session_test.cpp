@@ -214,7 +214,9 @@ TEST(TesseraSession, QueriesPassTheirConstants) {
   EXPECT_EQ(Tsra_QueryPermanentSettingForDriver(s, 77, record), 1u);
   EXPECT_EQ(Tsra_QueryFileInfo(s, record), 1u);
   EXPECT_EQ(Tsra_QueryFileInfoForDriver(s, 78, record), 1u);
-  EXPECT_EQ(Tsra_QueryMiddleServerSetting(s, record), 1u);
+  std::vector<BYTE> middleServer(903772);  // the job-control record the library fills
+  EXPECT_EQ(Tsra_QueryMiddleServerSetting(s, middleServer.data()), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(middleServer.data()), "Fixture");
   EXPECT_EQ(Tsra_QuerySingleSignOnInfo(s, a, b, c), 1u);
   EXPECT_EQ(Tsra_QueryEncryptionSettingForDriver(s, record, 16), 1u);
   EXPECT_STREQ(reinterpret_cast<const char*>(record), "UserDefined");
