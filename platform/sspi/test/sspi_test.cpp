@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../hosts/kerberos/krb5_acceptor.h"
-#include "../../../hosts/kerberos/krb5_realm.h"
+#include "krb5_acceptor.h"
+#include "krb5_realm.h"
 #define VLDR_ABI(expr, value) static_assert((expr) == (value), #expr);
 #include "win_abi.inc"
 #undef VLDR_ABI
