@@ -13,7 +13,8 @@
 #       KRB5CCNAME, KRB5_KTNAME (the services' keytab), KRB5RCACHEDIR, and VLDR_KRB5_PORT.
 #   krb5-realm.sh stop DIR
 #       ends the KDC this script started in DIR (its own pid only).
-#   (environment: KRB5_REALM_LIFETIME, the seconds after which a KDC nobody stopped ends)
+#   (environment: KRB5_REALM_LIFETIME, the seconds after which a KDC nobody stopped ends;
+#   KRB5_REALM_OWNER, a process id whose end also ends the KDC, as when a test is killed)
 #
 # Start and stop are bounded waits (at most about 20 s and 5 s); a missing program fails naming
 # its Debian package.
@@ -139,6 +140,12 @@ EOF
   # without stopping it; stopping the wrapper stops the KDC.
   timeout "${KRB5_REALM_LIFETIME:-900}" krb5kdc -n -r "$REALM" -P "$dir/krb5kdc.pid" </dev/null >>"$dir/kdc.out" 2>&1 &
   echo $! > "$dir/kdc.job"
+  if [ -n "${KRB5_REALM_OWNER:-}" ]; then
+    job=$(cat "$dir/kdc.job")
+    owner=$KRB5_REALM_OWNER
+    ( while kill -0 "$owner" 2>/dev/null && kill -0 "$job" 2>/dev/null; do sleep 1; done
+      kill "$job" 2>/dev/null || true ) </dev/null >/dev/null 2>&1 &
+  fi
   ok=0
   for _ in $(seq 1 100); do
     if kinit -k -t "$dir/user.keytab" "$user@$REALM" >"$dir/kinit.log" 2>&1; then

@@ -36,7 +36,11 @@ bool Realm::Start() {
   int status = 0;
   const std::string services = std::string(kService) + "/" + kHost + " " + kService + "/" + kLargeHost +
                                ":aes256-cts-hmac-sha384-192";
-  const std::string out = Run("bash " VLDR_KRB5_REALM_SCRIPT " start " + folder_ + " " + kUser + " " + services + " 2>&1",
+  // The KDC ends with the test program, even one that is killed, and at the latest after a few
+  // minutes.
+  const std::string owner = "KRB5_REALM_OWNER=" + std::to_string(getpid()) + " KRB5_REALM_LIFETIME=600 ";
+  const std::string out = Run(owner + "bash " VLDR_KRB5_REALM_SCRIPT " start " + folder_ + " " + kUser + " " +
+                                  services + " 2>&1",
                               &status);
   if (status != 0) {
     ADD_FAILURE() << "the test realm did not start: " << out;
