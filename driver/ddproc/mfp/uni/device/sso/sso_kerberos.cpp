@@ -214,6 +214,22 @@ bool Sso_FinishKerberos(SsoContext* c, const char* service, const char* host) {
   return ok;
 }
 
+bool Sso_CopyDeviceReply(SsoContext* c, const BYTE* reply, DWORD size) {
+  constexpr DWORD kToken = 4, kSealed = kToken + kSsoTextBytes, kBytes = kSealed + kSsoTextBytes;
+  if (!c || !reply || size < kBytes) return false;
+  const char* token = reinterpret_cast<const char*>(reply + kToken);
+  const char* sealed = reinterpret_cast<const char*>(reply + kSealed);
+  const size_t tokenLength = BoundedLength(token, kSsoTextBytes);
+  const size_t sealedLength = BoundedLength(sealed, kSsoTextBytes);
+  if (tokenLength == kSsoTextBytes || sealedLength == kSsoTextBytes) return false;
+  std::memcpy(&c->contextId, reply, 4);
+  std::memset(c->replyToken, 0, sizeof c->replyToken);
+  std::memcpy(c->replyToken, token, tokenLength);
+  std::memset(c->sealedMessage, 0, sizeof c->sealedMessage);
+  std::memcpy(c->sealedMessage, sealed, sealedLength);
+  return true;
+}
+
 std::string Sso_BreakBase64Lines(const char* text, size_t length) {
   std::string lines;
   lines.reserve(length + length / 32 + 2);

@@ -87,6 +87,13 @@ bool Sso_StartKerberos(SsoContext* context, const char* service, const char* hos
 // unsealed and signed. The security context is deleted whatever the outcome.
 bool Sso_FinishKerberos(SsoContext* context, const char* service, const char* host);
 
+// The device's answer (the reply buffer of the single sign-on call, `size` bytes: u32 security-
+// context id, then the reply token's and the sealed message's Base64 texts in 24000-byte fields)
+// copied into the context, each text within its field and NUL-terminated there (a text that
+// fills its field whole has no end and is refused). False, with the context unchanged, for a
+// reply shorter than its layout or with such a text.
+bool Sso_CopyDeviceReply(SsoContext* context, const BYTE* reply, DWORD size);
+
 // Base64 through "Crypt32.dll" of the system folder (loaded and freed for the call). The
 // encoder writes the text without line breaks and its NUL; *size is the room in bytes on entry
 // and the text's length on success. The decoder takes at most `length` characters of `text`

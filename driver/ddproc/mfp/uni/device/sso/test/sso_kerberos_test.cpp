@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -262,6 +263,26 @@ TEST_F(SsoKerberosTest, Base64DecodeFitsWholeOrFails) {
   size = 10;
   EXPECT_EQ(Sso_Base64Decode("MD Ey", 5, out, &size), 0u);
   EXPECT_EQ(size, 10u);
+}
+
+TEST_F(SsoKerberosTest, DeviceReplyIsCopiedWithinItsFields) {
+  std::vector<BYTE> reply(48004, 0);
+  const DWORD id = 0xA1B2C3D4;
+  std::memcpy(reply.data(), &id, 4);
+  std::memcpy(reply.data() + 4, "dG9rZW4=", 8);
+  std::memcpy(reply.data() + 24004, "c2VhbGVk", 8);
+  std::memset(context_->replyToken, 'x', kSsoTextBytes);
+  ASSERT_TRUE(Sso_CopyDeviceReply(context_.get(), reply.data(), 48004));
+  EXPECT_EQ(context_->contextId, id);
+  EXPECT_STREQ(context_->replyToken, "dG9rZW4=");
+  EXPECT_EQ(context_->replyToken[kSsoTextBytes - 1], '\0') << "the rest of the field is cleared";
+  EXPECT_STREQ(context_->sealedMessage, "c2VhbGVk");
+  // A text that fills its field has no end; a short reply has no room for its layout.
+  std::memset(reply.data() + 24004, 'A', 24000);
+  context_->contextId = 0;
+  EXPECT_FALSE(Sso_CopyDeviceReply(context_.get(), reply.data(), 48004));
+  EXPECT_FALSE(Sso_CopyDeviceReply(context_.get(), reply.data(), 48003));
+  EXPECT_EQ(context_->contextId, 0u);
 }
 
 TEST(SsoBase64Lines, BreaksAfterEverySixtyFourCharacters) {

@@ -70,9 +70,7 @@ class SsoResponderTest : public ::testing::Test {
     DWORD replySize = kTsraSsoReplyBufferBytes;
     const LONG result = sso_(0x5001, token.data(), reply.data(), &replySize);
     if (result == 0) {
-      std::memcpy(&context_->contextId, reply.data() + kTsraSsoReplyContextId, 4);
-      std::memcpy(context_->replyToken, reply.data() + kTsraSsoReplyToken, kTsraSsoTextBytes);
-      std::memcpy(context_->sealedMessage, reply.data() + kTsraSsoReplySealed, kTsraSsoTextBytes);
+      EXPECT_TRUE(Sso_CopyDeviceReply(context_, reply.data(), kTsraSsoReplyBufferBytes));
     }
     return result;
   }
