@@ -16,12 +16,15 @@
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   vldrinspect [FOLDER] --device QUEUE [--community TEXT]   (the device inquiry of the queue, run
+//               twice on the network road, with the device calls of each run; the report alone)
 //   (the printer's answers through the MIB exports; the community defaults to "public")
 //
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "address_report.h"
 #include "bdc_report.h"
+#include "device_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
 #include "snmp_report.h"
@@ -116,14 +119,15 @@ int main(int argc, char** argv) {
   BdcRequest bdc;  // its community serves the SNMP report too
   std::string snmpAddress;
   std::string addressQueue;
+  std::string deviceQueue;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address") {
+    if (arg == "--address" || arg == "--device") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "vldrinspect: --address needs a queue name\n");
+        std::fprintf(stderr, "vldrinspect: %s needs a queue name\n", arg.c_str());
         return 2;
       }
-      addressQueue = argv[++i];
+      (arg == "--address" ? addressQueue : deviceQueue) = argv[++i];
       continue;
     }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
@@ -166,6 +170,10 @@ int main(int argc, char** argv) {
     return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
+  if (!deviceQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintDeviceReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(deviceQueue), bdc.community);
+    });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();

@@ -224,11 +224,12 @@ def png_pixels(path):
     return (width, height, channels), bytes(out)
 
 
-def render(tool, path, folder, tag):
+def render(tool, path, folder, tag, resolution=36):
+    r = str(resolution)
     if tool == "xpstopng":
-        cmd = ["xpstopng", "-r", "36", path, os.path.join(folder, tag)]
+        cmd = ["xpstopng", "-r", r, path, os.path.join(folder, tag)]
     else:
-        cmd = ["mutool", "draw", "-q", "-r", "36", "-o", os.path.join(folder, tag + "-%d.png"), path]
+        cmd = ["mutool", "draw", "-q", "-r", r, "-o", os.path.join(folder, tag + "-%d.png"), path]
     r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
     complaints = [l for l in r.stderr.decode(errors="replace").splitlines()
                   if "error" in l.lower() or "font" in l.lower()]

@@ -21,6 +21,7 @@ so that pages of mixed sizes get their own geometry.
 Keywords of ticket (each once unless said):
   --paper NAME --output-paper NAME|UsePaperSize|PaperSizeTwice --half-paper NAME --quarter-paper NAME
   --size W,H (0.01 mm, for a paper of another name) --dpi 600|1200 --margin DOTS
+  --margin-y DOTS (the top and bottom margin, when it differs from the left and right one)
   --device-name QNAME|none (of the input paper; the output paper's follows its name)
   --orientation Portrait|Landscape --no-output-paper --no-orientation --no-resolution
   --nup TYPE [--nup-order ORDER] [--nup-border Frame|Line] [--poster-line] [--nup-booklet BINDING]
@@ -106,12 +107,13 @@ class Ticket:
             qname = "zq:" + qname[4:]  # a ticket without the keywords namespace names devices privately
         return self.scored("%s:ZQDevicePrintTicketName" % self.p, qname, "QName") if qname else ""
 
-    def paper(self, feature, name, size, dpi, margin, device):
+    def paper(self, feature, name, size, dpi, margin, device, margin_y=None):
         w, h = size
         wd, hd = round(w / 2540 * dpi), round(h / 2540 * dpi)
+        my = margin if margin_y is None else margin_y
         numbers = [("Width", w), ("Height", h), ("WidthDot", wd), ("HeightDot", hd),
-                   ("PrintableWidthDot", wd - 2 * margin), ("PrintableHeightDot", hd - 2 * margin),
-                   ("MarginDotX", margin), ("MarginDotY", margin)]
+                   ("PrintableWidthDot", wd - 2 * margin), ("PrintableHeightDot", hd - 2 * my),
+                   ("MarginDotX", margin), ("MarginDotY", my)]
         body = "".join(self.scored("%s:%s%s" % (self.p, feature, s), n) for s, n in numbers) + self.device(device)
         return self.private(feature, name, option_body=body)
 
@@ -146,7 +148,7 @@ def build(args):
         size, device = paper_size(args.paper, args.size)
         if args.device_name:
             device = None if args.device_name == "none" else args.device_name
-        b.append(t.paper("PageZQdmPaperSize", args.paper, size, dpi, margin, device))
+        b.append(t.paper("PageZQdmPaperSize", args.paper, size, dpi, margin, device, args.margin_y))
         out = args.output_paper or args.paper
         if args.no_output_paper:
             pass
@@ -154,7 +156,7 @@ def build(args):
             b.append(t.private("PageZQdmOutputPaperSize", out))
         else:
             osize, odevice = (size, device) if out == args.paper else paper_size(out, None)
-            b.append(t.paper("PageZQdmOutputPaperSize", out, osize, dpi, margin, odevice))
+            b.append(t.paper("PageZQdmOutputPaperSize", out, osize, dpi, margin, odevice, args.margin_y))
         if not args.no_orientation:
             b.append(t.private("PageZQdmPaperOrientation", args.orientation))
         if not args.no_resolution:
@@ -289,6 +291,7 @@ def parser():
     p.add_argument("--size")
     p.add_argument("--dpi", type=int, choices=(600, 1200), default=600)
     p.add_argument("--margin", type=int)
+    p.add_argument("--margin-y", type=int)
     p.add_argument("--device-name")
     p.add_argument("--orientation", default="Portrait")
     for name in ("nup", "nup-order", "nup-border", "nup-booklet", "duplex", "booklet-binding", "binding",

@@ -2,7 +2,7 @@
 #include "page_recolorer.h"
 
 #include "core/com_boundary.h"
-#include "part_uri.h"
+#include "parts/part_uri.h"
 #include "recolor_sax_handler.h"
 
 #include "core/com_object.h"
@@ -13,18 +13,14 @@
 #include <memory>
 
 namespace xpsblack {
+using xpsfw::FolderOf;
+using xpsfw::MakeAbsoluteUri;
+using xpsfw::ResolveRelativeUri;
+
 namespace {
 
 // Parses the read stream through the handler.
-HRESULT ParseThrough(IPrintReadStream* input, ISAXContentHandler* handler) {
-  win::ComPtr<ISAXXMLReader> reader;
-  HRESULT hr = CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid());
-  if (FAILED(hr)) return hr;
-  if (FAILED(hr = reader->putContentHandler(handler))) return hr;
-  win::ComPtr<ISequentialStream> adapter;
-  if (FAILED(hr = xpsfw::NewSequentialStreamAdapter(input, adapter.Put()))) return hr;
-  return xpsfw::ParseSequentialStream(reader.Get(), adapter.Get());
-}
+HRESULT ParseThrough(IPrintReadStream* input, ISAXContentHandler* handler) { return xpsfw::ParseMarkup(input, handler); }
 
 std::u16string UriOf(IPartBase* part) {
   xpsfw::ComBstr uri;

@@ -2,7 +2,7 @@
 #include "recolor_sax_handler.h"
 
 #include "page_recolorer.h"
-#include "part_uri.h"
+#include "parts/part_uri.h"
 #include "print_with_black_settings.h"
 #include "core/com_boundary.h"
 
@@ -10,6 +10,8 @@
 #include "parts/markup_text.h"
 
 namespace xpsblack {
+using xpsfw::ResolveRelativeUri;
+
 namespace {
 
 bool NameIs(const std::u16string& name, const char16_t* expected) { return name == expected; }

@@ -13,8 +13,10 @@ namespace {
 
 constexpr char16_t kXmlDeclaration[] = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
-// The XML declaration and the ticket's document element, as UTF-8 into the stream.
+}  // namespace
+
 HRESULT WriteTicketText(IXMLDOMDocument2* ticket, IPrintWriteStream* stream) {
+  if (!ticket || !stream) return E_POINTER;
   try {
     win::ComPtr<IXMLDOMElement> root;
     HRESULT hr = ticket->get_documentElement(root.Put());
@@ -32,6 +34,8 @@ HRESULT WriteTicketText(IXMLDOMDocument2* ticket, IPrintWriteStream* stream) {
     return E_OUTOFMEMORY;
   }
 }
+
+namespace {
 
 // One algorithm for the three kinds of part that carry a ticket.
 template <typename Part>

@@ -28,6 +28,11 @@ namespace xpsfw {
 // The cancellation code: the job was cancelled (HRESULT_FROM_WIN32(ERROR_PRINT_CANCELLED)).
 inline constexpr HRESULT kJobCancelled = static_cast<HRESULT>(0x8007003Fu);
 
+// The XML declaration and the ticket's document element, as UTF-8 into the stream: the text of
+// every ticket part a filter writes. E_POINTER for null arguments; E_FAIL for a ticket without
+// a document element.
+HRESULT WriteTicketText(IXMLDOMDocument2* ticket, IPrintWriteStream* stream);
+
 class XpsFilterBase : public PipelineFilterBase {
  public:
   XpsFilterBase() = default;

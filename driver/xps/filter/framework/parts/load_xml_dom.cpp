@@ -30,4 +30,22 @@ HRESULT LoadXmlDomFromPart(IPartBase* part, IXMLDOMDocument2** dom) {
   return S_OK;
 }
 
+HRESULT LoadXmlDomFromText(const char16_t* text, IXMLDOMDocument2** dom) {
+  if (!text || !dom) return E_POINTER;
+  *dom = nullptr;
+  win::ComPtr<IXMLDOMDocument2> document;
+  HRESULT hr = CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument2, document.PutVoid());
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = document->put_preserveWhiteSpace(VARIANT_TRUE))) return hr;
+  BSTR source = SysAllocString(text);
+  if (!source) return E_OUTOFMEMORY;
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  hr = document->loadXML(source, &loaded);
+  SysFreeString(source);
+  if (FAILED(hr)) return hr;
+  if (loaded != VARIANT_TRUE) return E_FAIL;
+  *dom = document.Detach();
+  return S_OK;
+}
+
 }  // namespace xpsfw

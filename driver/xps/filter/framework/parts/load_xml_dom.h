@@ -10,5 +10,7 @@ namespace xpsfw {
 // E_POINTER for null arguments; the failure of creating the DOM or reading the part; E_FAIL
 // when the part is not well-formed XML (no DOM is handed out then).
 HRESULT LoadXmlDomFromPart(IPartBase* part, IXMLDOMDocument2** dom);
+// The same from a text held in memory.
+HRESULT LoadXmlDomFromText(const char16_t* text, IXMLDOMDocument2** dom);
 
 }  // namespace xpsfw

@@ -2,7 +2,10 @@
 #include "parts/markup_sax_handler.h"
 
 #include "parts/markup_text.h"
+#include "parts/sequential_stream_adapter.h"
 #include "core/xd_exception.h"
+
+#include <win/comptr.h>
 
 #include <cstring>
 
@@ -71,5 +74,19 @@ HRESULT MarkupSaxHandler::characters(const WCHAR*, int) { return S_OK; }
 HRESULT MarkupSaxHandler::ignorableWhitespace(const WCHAR*, int) { return S_OK; }
 HRESULT MarkupSaxHandler::processingInstruction(const WCHAR*, int, const WCHAR*, int) { return S_OK; }
 HRESULT MarkupSaxHandler::skippedEntity(const WCHAR*, int) { return S_OK; }
+
+HRESULT ParseMarkup(IPrintReadStream* input, ISAXContentHandler* handler) {
+  if (!input || !handler) return E_POINTER;
+  win::ComPtr<ISAXXMLReader> reader;
+  HRESULT hr = CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid());
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = reader->putContentHandler(handler))) return hr;
+  win::ComPtr<ISequentialStream> adapter;
+  if (FAILED(hr = NewSequentialStreamAdapter(input, adapter.Put()))) {
+    reader->putContentHandler(nullptr);
+    return hr;
+  }
+  return ParseSequentialStream(reader.Get(), adapter.Get());
+}
 
 }  // namespace xpsfw

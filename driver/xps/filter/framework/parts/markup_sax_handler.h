@@ -59,4 +59,8 @@ class MarkupSaxHandler : public ComObject<ISAXContentHandler> {
   std::unique_ptr<BYTE[]> buffer_;
 };
 
+// Parses the markup of a part's read stream into the handler with a new SAX reader (through a
+// SequentialStreamAdapter); the parse's result, or the failure of setting it up.
+HRESULT ParseMarkup(IPrintReadStream* input, ISAXContentHandler* handler);
+
 }  // namespace xpsfw

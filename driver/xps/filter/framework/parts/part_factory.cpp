@@ -78,17 +78,11 @@ HRESULT PartFactory::CopyPageThroughSax(LONG mode, IFixedPage* source, LPCWSTR u
     ClosingStream stream;
     HRESULT hr = consumer_->GetNewEmptyPart(uri, IID_IFixedPage, reinterpret_cast<void**>(page), stream.Put());
     if (FAILED(hr)) return hr;
-    win::ComPtr<ISAXXMLReader> reader;
-    hr = CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid());
-    if (FAILED(hr)) return hr;
     win::ComPtr<ISAXContentHandler> handler;
     handler.Attach(NewComObject<FixedPageCopyHandler>(stream.Get(), useMode ? mode : 2));
-    if (FAILED(hr = reader->putContentHandler(handler.Get()))) return hr;
     win::ComPtr<IPrintReadStream> input;
     if (FAILED(hr = source->GetStream(input.Put()))) return hr;
-    win::ComPtr<ISequentialStream> adapter;
-    if (FAILED(hr = NewSequentialStreamAdapter(input.Get(), adapter.Put()))) return hr;
-    return ParseSequentialStream(reader.Get(), adapter.Get());
+    return ParseMarkup(input.Get(), handler.Get());
   });
 }
 
@@ -147,6 +141,14 @@ HRESULT PartFactory::CopyPage(IFixedPage* source, LPCWSTR uri, IFixedPage** page
   return SUCCEEDED(hr) ? CopyPageResources(source, *page) : hr;
 }
 
+void PartFactory::EmptyPrintTicketMarkup(WideStringBuffer* text) {
+  std::u16string privateUri = PrivateNamespaceUri(), makerUri = MakerNamespaceUri();
+  text->Format(u"<psf:%ws xmlns:psf=\"%ws\" xmlns:xsi=\"%ws\" "
+               u"xmlns:xsd=\"%ws\" version=\"1\" xmlns:psk=\"%ws\" xmlns:zqdm=\"%ws\" xmlns:zq=\"%ws\">"
+               u"</psf:PrintTicket>",
+               u"PrintTicket", kFrameworkUri, kXsiUri, kXsdUri, kKeywordsUri, privateUri.c_str(), makerUri.c_str());
+}
+
 HRESULT PartFactory::CreatePrintTicketPart(LPCWSTR uri, IPartPrintTicket** ticket) {
   if (!ticket) return S_OK;
   *ticket = nullptr;
@@ -154,12 +156,10 @@ HRESULT PartFactory::CreatePrintTicketPart(LPCWSTR uri, IPartPrintTicket** ticke
     ClosingStream stream;
     HRESULT hr = consumer_->GetNewEmptyPart(uri, IID_IPartPrintTicket, reinterpret_cast<void**>(ticket), stream.Put());
     if (FAILED(hr)) return hr;
-    std::u16string privateUri = PrivateNamespaceUri(), makerUri = MakerNamespaceUri();
-    WideStringBuffer text;
-    text.Format(u"<?xml version=\"1.0\" encoding=\"utf-8\"?><psf:%ws xmlns:psf=\"%ws\" xmlns:xsi=\"%ws\" "
-                u"xmlns:xsd=\"%ws\" version=\"1\" xmlns:psk=\"%ws\" xmlns:zqdm=\"%ws\" xmlns:zq=\"%ws\">"
-                u"</psf:PrintTicket>",
-                u"PrintTicket", kFrameworkUri, kXsiUri, kXsdUri, kKeywordsUri, privateUri.c_str(), makerUri.c_str());
+    WideStringBuffer text(kXmlDeclaration);
+    WideStringBuffer ticket;
+    EmptyPrintTicketMarkup(&ticket);
+    text.Append(ticket.Text());
     return WriteTextToStream(&text, stream.Get());
   });
 }

@@ -5,6 +5,8 @@
 // made before a later failure stays with the caller through the out pointer.
 #pragma once
 
+#include "core/wide_string_buffer.h"
+
 #include <win/print_pipeline.h>
 
 namespace xpsfw {
@@ -35,6 +37,10 @@ class PartFactory {
   // A new print ticket part holding the empty ticket (nothing is made for a null out pointer).
   virtual HRESULT CreatePrintTicketPart(LPCWSTR uri, IPartPrintTicket** ticket);
   virtual HRESULT AttachPrintTicketPart(LPCWSTR ticketUri, IFixedPage* page);
+
+  // The empty ticket that CreatePrintTicketPart writes, without the XML declaration: for a
+  // ticket that is built in memory before it becomes a part. Throws what the buffer throws.
+  static void EmptyPrintTicketMarkup(WideStringBuffer* text);
 
  private:
   IXpsDocumentConsumer* consumer_;

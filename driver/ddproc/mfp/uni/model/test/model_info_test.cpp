@@ -74,7 +74,7 @@ TEST_F(SampleModel, BuildsTheWholeBlock) {
   char text[129];
   Tray_CopyText(Tray_Table()[4], text, sizeof text);
   EXPECT_STREQ(text, "Tray 3 (1500 sheets, tandem)");
-  BYTE* custom = Opt_FindByKey(Mdl_ListView(m.CustomMediaTypeList), "MediaThick1");
+  BYTE* custom = Opt_FindByKey(Mdl_ListView(m.CustomMediaTypeList), "Thick1");
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(Opt_ItemValue(custom), 3);
 

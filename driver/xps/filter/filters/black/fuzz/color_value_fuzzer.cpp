@@ -2,7 +2,7 @@
 // value recoloured as Fill under each profile space, the rest a reference resolved against a page
 // and an ICC header read for its space. Nothing may crash, and a recoloured value must itself
 // parse as a black colour that is left alone.
-#include "part_uri.h"
+#include "parts/part_uri.h"
 #include "profile_color_space.h"
 #include "recolor_attribute.h"
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   std::u16string absolute;
-  if (SUCCEEDED(xpsblack::ResolveRelativeUri(u"/Documents/1/Pages/1.fpage", rest, &absolute)) &&
+  if (SUCCEEDED(xpsfw::ResolveRelativeUri(u"/Documents/1/Pages/1.fpage", rest, &absolute)) &&
       !absolute.empty() && absolute[0] == u'/' && absolute.find(u"/../") != std::u16string::npos)
     std::abort();
   xpsblack::ReadProfileColorSpace(data, size);

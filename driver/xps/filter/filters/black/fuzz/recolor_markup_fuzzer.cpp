@@ -37,18 +37,7 @@ HRESULT Parse(const std::string& markup, LONG target, std::string* out) {
   xpsfw::test::FakeWriteStream sink;
   win::ComPtr<ISAXContentHandler> handler;
   handler.Attach(xpsfw::NewComObject<xpsblack::RecolorSaxHandler>(&sink, &recolorer, u"/Documents/1/Pages/1.fpage"));
-  win::ComPtr<ISAXXMLReader> reader;
-  if (FAILED(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid())))
-    std::abort();
-  reader->putContentHandler(handler.Get());
-  std::u16string wide = win::Utf8ToUtf16(markup);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  HRESULT hr = reader->parse(v);
-  VariantClear(&v);
-  reader->putContentHandler(nullptr);
+  HRESULT hr = xpsfw::test::ParseText(markup, handler.Get());
   handler.Reset();
   *out = sink.data;
   return hr;

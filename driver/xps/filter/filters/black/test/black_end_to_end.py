@@ -12,17 +12,16 @@ and with target Text the graphics must render pixel-identical to the input.
 """
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
-import zlib
 
 BIN, SOURCE = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 import check_package  # noqa: E402  (the host's outside-party checks: XML re-parse, renders, PNG decoding)
+import xps_package  # noqa: E402  (packages written item by item)
 
 DLL = os.path.join(BIN, "VLDRXBLK.DLL")
 TICKETS = os.path.join(SOURCE, "samples", "tickets")
@@ -76,43 +75,8 @@ def run(work, package, job_ticket, name, user_ticket=None):
 
 # --- packages written here ----------------------------------------------------------------------
 
-def png(width, height, pixel):
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-TYPES = {"fpage": "application/vnd.ms-package.xps-fixedpage+xml",
-         "fdoc": "application/vnd.ms-package.xps-fixeddocument+xml",
-         "fdseq": "application/vnd.ms-package.xps-fixeddocumentsequence+xml",
-         "rels": "application/vnd.openxmlformats-package.relationships+xml",
-         "dict": "application/vnd.ms-package.xps-resourcedictionary+xml",
-         "png": "image/png", "ttf": "application/vnd.ms-opentype", "icc": "application/vnd.ms-color.iccprofile"}
-REL_RESOURCE = "http://schemas.microsoft.com/xps/2005/06/required-resource"
-
-
-def rels(targets, kind=REL_RESOURCE):
-    body = "".join('<Relationship Type="%s" Target="%s" Id="R%d"/>' % (kind, t, i) for i, t in enumerate(targets))
-    return '<?xml version="1.0" encoding="utf-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>' % body
-
-
-def write_package(path, pages, parts):
-    """pages: list of (markup, [resource part names]); parts: {name: bytes}. Pages are
-    /Documents/1/Pages/N.fpage."""
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        defaults = "".join('<Default Extension="%s" ContentType="%s"/>' % kv for kv in TYPES.items())
-        z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="utf-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">%s</Types>' % defaults)
-        z.writestr("_rels/.rels", rels(["/FixedDocumentSequence.fdseq"], "http://schemas.microsoft.com/xps/2005/06/fixedrepresentation"))
-        z.writestr("FixedDocumentSequence.fdseq", '<FixedDocumentSequence xmlns="http://schemas.microsoft.com/xps/2005/06"><DocumentReference Source="/Documents/1/FixedDocument.fdoc"/></FixedDocumentSequence>')
-        refs = "".join('<PageContent Source="Pages/%d.fpage"/>' % (i + 1) for i in range(len(pages)))
-        z.writestr("Documents/1/FixedDocument.fdoc", '<FixedDocument xmlns="http://schemas.microsoft.com/xps/2005/06">%s</FixedDocument>' % refs)
-        for i, (markup, resources) in enumerate(pages):
-            z.writestr("Documents/1/Pages/%d.fpage" % (i + 1), markup)
-            z.writestr("Documents/1/Pages/_rels/%d.fpage.rels" % (i + 1), rels(resources))
-        for name, data in parts.items():
-            z.writestr(name.lstrip("/"), data)
+png, TYPES, REL_RESOURCE, rels, write_package = (xps_package.png, xps_package.TYPES, xps_package.REL_RESOURCE,
+                                               xps_package.rels, xps_package.write_package)
 
 
 def page(body, resources=""):

@@ -19,18 +19,7 @@ HRESULT Rewrite(const std::string& markup, std::string* out) {
   xpsfw::test::FakeWriteStream sink;
   win::ComPtr<ISAXContentHandler> rewriter;
   rewriter.Attach(xpsfw::NewComObject<xpswmk::FixedPageRewriter>(&sink, &element));
-  win::ComPtr<ISAXXMLReader> reader;
-  if (FAILED(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid())))
-    std::abort();
-  reader->putContentHandler(rewriter.Get());
-  std::u16string wide = win::Utf8ToUtf16(markup);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  HRESULT hr = reader->parse(v);
-  VariantClear(&v);
-  reader->putContentHandler(nullptr);
+  HRESULT hr = xpsfw::test::ParseText(markup, rewriter.Get());
   *out = sink.data;
   return hr;
 }

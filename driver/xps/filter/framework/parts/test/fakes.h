@@ -3,7 +3,10 @@
 // and can fail or write short.
 #pragma once
 
+#include <win/comptr.h>
+#include <win/msxml_sax.h>
 #include <win/print_streams.h>
+#include <win/text.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,5 +75,23 @@ class FakeWriteStream final : public IPrintWriteStream {
   ULONG shortBy = 0;
   int closes = 0;
 };
+
+// Parses UTF-8 markup held in memory into the handler with a new SAX reader; the parse's result
+// (E_FAIL when no reader can be made).
+inline HRESULT ParseText(const std::string& markup, ISAXContentHandler* handler) {
+  win::ComPtr<ISAXXMLReader> reader;
+  if (FAILED(CoCreateInstance(CLSID_SAXXMLReader60, nullptr, CLSCTX_ALL, IID_ISAXXMLReader, reader.PutVoid())))
+    return E_FAIL;
+  reader->putContentHandler(handler);
+  std::u16string wide = win::Utf8ToUtf16(markup);
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  HRESULT hr = reader->parse(v);
+  VariantClear(&v);
+  reader->putContentHandler(nullptr);
+  return hr;
+}
 
 }  // namespace xpsfw::test

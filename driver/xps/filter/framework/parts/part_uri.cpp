@@ -1,9 +1,9 @@
 // Resolution of part references.
-#include "part_uri.h"
+#include "parts/part_uri.h"
 
 #include <vector>
 
-namespace xpsblack {
+namespace xpsfw {
 namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -87,4 +87,4 @@ HRESULT MakeAbsoluteUri(std::u16string* uri) {
   return S_OK;
 }
 
-}  // namespace xpsblack
+}  // namespace xpsfw

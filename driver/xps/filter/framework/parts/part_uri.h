@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace xpsblack {
+namespace xpsfw {
 
 // The reference as an absolute part name: an absolute path, or a relative one joined to the
 // folder of base (base split at "/" only, its last segment the file name), with the dot
@@ -27,4 +27,4 @@ HRESULT MakeAbsoluteUri(std::u16string* uri);
 // "/Documents/1/Resources/a.dict", "/" for a part at the root).
 std::u16string FolderOf(const std::u16string& uri);
 
-}  // namespace xpsblack
+}  // namespace xpsfw

@@ -1,10 +1,10 @@
 // Resolution of part references against the referring part.
-#include "part_uri.h"
+#include "parts/part_uri.h"
 
 #include <gtest/gtest.h>
 #include <win/text.h>
 
-namespace xpsblack {
+namespace xpsfw {
 namespace {
 
 TEST(ResolveRelativeUri, Table) {
@@ -56,4 +56,4 @@ TEST(MakeAbsoluteUri, LeadingSlash) {
 }
 
 }  // namespace
-}  // namespace xpsblack
+}  // namespace xpsfw
