@@ -8,6 +8,7 @@
 
 #include <plat/testing.h>
 #include <win/memory.h>
+#include <win/module.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@ constexpr DWORD kReplyBytes = 4 + 2 * kSsoTextBytes;
 SsoContext* Context() {
   static SsoContext* context = [] {
     plat::testing::SetSetting("SYSTEM_DIR", VLDR_SYSTEM_DIR);
+    // The decoder loads and frees Crypt32.dll for every call; the fuzzer's coverage counters
+    // of a module must not go away under it, so one reference is held here.
+    if (!LoadLibraryW(u"" VLDR_SYSTEM_DIR "/Crypt32.dll")) std::abort();
     return static_cast<SsoContext*>(GlobalAlloc(GPTR, sizeof(SsoContext)));
   }();
   return context;
