@@ -53,7 +53,8 @@ start)
   rm -rf "$dir/db" "$dir/ccache" "$dir/service.keytab" "$dir/user.keytab" "$dir/rcache"
   mkdir -p "$dir/db" "$dir/rcache"
   chmod 700 "$dir/db" "$dir/rcache"
-  # A port free for UDP and TCP alike on the loopback address.
+  # The configuration for a port free for UDP and TCP alike on the loopback address.
+  configure() {
   port=$(python3 -c '
 import socket
 while True:
@@ -113,6 +114,8 @@ EOF
   admin_server = FILE:$dir/kadmin.log
   default = FILE:$dir/krb5.log
 EOF
+  }
+  configure
   : > "$dir/db/kadm5.acl"
   export KRB5_CONFIG="$dir/krb5.conf" KRB5_KDC_PROFILE="$dir/kdc.conf" KRB5RCACHEDIR="$dir/rcache"
   export KRB5CCNAME="FILE:$dir/ccache" KRB5_KTNAME="FILE:$dir/service.keytab"
@@ -137,23 +140,29 @@ EOF
     admin "ktadd -k $dir/service.keytab -norandkey $name@$REALM"
   done
   # The KDC ends by itself after KRB5_REALM_LIFETIME seconds (default 900) should its caller die
-  # without stopping it; stopping the wrapper stops the KDC.
-  timeout "${KRB5_REALM_LIFETIME:-900}" krb5kdc -n -r "$REALM" -P "$dir/krb5kdc.pid" </dev/null >>"$dir/kdc.out" 2>&1 &
-  echo $! > "$dir/kdc.job"
-  if [ -n "${KRB5_REALM_OWNER:-}" ]; then
-    job=$(cat "$dir/kdc.job")
-    owner=$KRB5_REALM_OWNER
-    ( while kill -0 "$owner" 2>/dev/null && kill -0 "$job" 2>/dev/null; do sleep 1; done
-      kill "$job" 2>/dev/null || true ) </dev/null >/dev/null 2>&1 &
-  fi
+  # without stopping it; stopping the wrapper stops the KDC. A KDC that ends before it answers
+  # (another program took the port in between) is started again on another port.
   ok=0
-  for _ in $(seq 1 100); do
-    if kinit -k -t "$dir/user.keytab" "$user@$REALM" >"$dir/kinit.log" 2>&1; then
-      ok=1
-      break
+  for attempt in 1 2 3; do
+    [ "$attempt" -eq 1 ] || configure
+    timeout "${KRB5_REALM_LIFETIME:-900}" krb5kdc -n -r "$REALM" -P "$dir/krb5kdc.pid" </dev/null >>"$dir/kdc.out" 2>&1 &
+    echo $! > "$dir/kdc.job"
+    if [ -n "${KRB5_REALM_OWNER:-}" ]; then
+      job=$(cat "$dir/kdc.job")
+      owner=$KRB5_REALM_OWNER
+      ( while kill -0 "$owner" 2>/dev/null && kill -0 "$job" 2>/dev/null; do sleep 1; done
+        kill "$job" 2>/dev/null || true ) </dev/null >/dev/null 2>&1 &
     fi
-    kill -0 "$(cat "$dir/kdc.job")" 2>/dev/null || break
-    sleep 0.2
+    for _ in $(seq 1 100); do
+      if kinit -k -t "$dir/user.keytab" "$user@$REALM" >"$dir/kinit.log" 2>&1; then
+        ok=1
+        break
+      fi
+      kill -0 "$(cat "$dir/kdc.job")" 2>/dev/null || break
+      sleep 0.2
+    done
+    [ "$ok" -eq 1 ] && break
+    kill -0 "$(cat "$dir/kdc.job")" 2>/dev/null && break
   done
   if [ "$ok" -ne 1 ]; then
     echo "krb5-realm: the KDC did not hand out a ticket on 127.0.0.1:$port (logs: $dir/kdc.log, $dir/kinit.log)" >&2
