@@ -3,11 +3,12 @@
 # plain libzip re-pack of the same package (xpspipe_repack), and the peak memory of xpspipe at 50
 # and 500 pages. Then the print-with-black filter VLDRXBLK.DLL (job ticket with TextAndGraphics
 # put on a copy of each package) against xpspipe with no filter on that same copy, with peak
-# memory at 50 and 500 pages. Then the watermark filter VLDRXWMK.DLL the same way (the sample
-# ticket samples/tickets/watermark-diagonal.xml on the sequence and each page's own paper on the
-# page, so every page gets the watermark), with the layer's system folder at the build's system
-# modules (the font subsetter), and the font parts of its 500-page output. Figures are medians of a few runs, measured in one run of this
-# script; the ratios are what count (machines are noisy). Not a test: nothing is asserted.
+# memory at 50 and 500 pages. Then the watermark filter VLDRXWMK.DLL the same way, with the
+# sample ticket samples/tickets/watermark-diagonal.xml (every page gets the watermark) once on
+# the sequence alone and once with each page's own paper ticket on the page as well, with the
+# layer's system folder at the build's system modules (the font subsetter), and the font parts
+# of its 500-page output. Figures are medians of a few runs, measured in one run of this script;
+# the ratios are what count (machines are noisy). Not a test: nothing is asserted.
 #   tools/bench-xpspipe.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -93,18 +94,22 @@ fi
 [ -f "$bin/VLDRXWMK.DLL" ] || { echo "bench-xpspipe: VLDRXWMK.DLL is not built; watermark skipped"; exit 0; }
 export VLDR_SYSTEM_DIR=$build/bin/system
 [ -f "$build/test-fonts/fonts.conf" ] && export VLDR_FONT_CONFIG=$build/test-fonts/fonts.conf
-for n in 50 500; do
-  /usr/bin/python3 "$root/driver/xps/filter/filters/print_tickets.py" attach "$work/p$n.xps" "$work/w$n.xps" \
-    --job "$root/samples/tickets/watermark-diagonal.xml" --page-papers
-done
 watermark=(--filter "$bin/VLDRXWMK.DLL")
-read -r wpipe500 wmem500 < <(measure "$bin/xpspipe" "$work/w500.xps" "$work/wout500.xps")
-read -r wmk500 wkmem500 < <(measure "$bin/xpspipe" "${watermark[@]}" "$work/w500.xps" "$work/wmk500.xps")
-read -r wpipe50 wmem50 < <(measure "$bin/xpspipe" "$work/w50.xps" "$work/wout50.xps")
-read -r wmk50 wkmem50 < <(measure "$bin/xpspipe" "${watermark[@]}" "$work/w50.xps" "$work/wmk50.xps")
-wratio=$(/usr/bin/python3 -c "print('%.2f' % ($wmk500 / $wpipe500))")
-wgrowth=$(/usr/bin/python3 -c "print('%.1f' % (100.0 * ($wkmem500 - $wkmem50) / $wkmem50))")
-read -r fonts dictionaries marked < <(/usr/bin/python3 - "$work/wmk500.xps" <<'PY'
+# One configuration of tickets (KIND, the options of print_tickets.py attach) measured on both
+# packages: the filter against xpspipe with no filter on the same copy.
+measure_watermark() {
+  local kind=$1 what=$2
+  shift 2
+  for n in 50 500; do
+    /usr/bin/python3 "$root/driver/xps/filter/filters/print_tickets.py" attach "$work/p$n.xps" "$work/w$kind$n.xps" \
+      --job "$root/samples/tickets/watermark-diagonal.xml" "$@"
+  done
+  local wpipe500 wmem500 wmk500 wkmem500 wpipe50 wmem50 wmk50 wkmem50 fonts dictionaries marked
+  read -r wpipe500 wmem500 < <(measure "$bin/xpspipe" "$work/w${kind}500.xps" "$work/wout500.xps")
+  read -r wmk500 wkmem500 < <(measure "$bin/xpspipe" "${watermark[@]}" "$work/w${kind}500.xps" "$work/wmk500.xps")
+  read -r wpipe50 wmem50 < <(measure "$bin/xpspipe" "$work/w${kind}50.xps" "$work/wout50.xps")
+  read -r wmk50 wkmem50 < <(measure "$bin/xpspipe" "${watermark[@]}" "$work/w${kind}50.xps" "$work/wmk50.xps")
+  read -r fonts dictionaries marked < <(/usr/bin/python3 - "$work/wmk500.xps" <<'PY'
 import re, sys, zipfile
 names = zipfile.ZipFile(sys.argv[1]).namelist()
 pages = [n for n in names if n.endswith(".fpage")]
@@ -112,11 +117,14 @@ marked = sum(b"ZQdmWatermarkKey" in zipfile.ZipFile(sys.argv[1]).read(n) for n i
 print(sum(n.endswith(".odttf") for n in names), sum(bool(re.search(r"ZQWatermark_RD_", n)) for n in names), marked)
 PY
 )
-echo "with the watermark ticket (diagonal, every page), $(stat -c %s "$work/w500.xps") bytes at 500 pages:"
-echo "xpspipe, no filter, 500 pages: ${wpipe500} s, peak ${wmem500} KB"
-echo "xpspipe, VLDRXWMK, 500 pages:  ${wmk500} s, peak ${wkmem500} KB"
-echo "time ratio VLDRXWMK / no filter: ${wratio}"
-echo "xpspipe, no filter, 50 pages:  ${wpipe50} s, peak ${wmem50} KB"
-echo "xpspipe, VLDRXWMK, 50 pages:   ${wmk50} s, peak ${wkmem50} KB"
-echo "VLDRXWMK peak memory growth from 50 to 500 pages: ${wgrowth} %"
-echo "500-page output: ${marked} watermarked pages, ${fonts} font parts, ${dictionaries} dictionary parts"
+  echo "watermark ticket (diagonal, every page) $what, $(stat -c %s "$work/w${kind}500.xps") bytes at 500 pages:"
+  echo "xpspipe, no filter, 500 pages: ${wpipe500} s, peak ${wmem500} KB"
+  echo "xpspipe, VLDRXWMK, 500 pages:  ${wmk500} s, peak ${wkmem500} KB"
+  echo "time ratio VLDRXWMK / no filter: $(/usr/bin/python3 -c "print('%.2f' % ($wmk500 / $wpipe500))")"
+  echo "xpspipe, no filter, 50 pages:  ${wpipe50} s, peak ${wmem50} KB"
+  echo "xpspipe, VLDRXWMK, 50 pages:   ${wmk50} s, peak ${wkmem50} KB"
+  echo "VLDRXWMK peak memory growth from 50 to 500 pages: $(/usr/bin/python3 -c "print('%.1f' % (100.0 * ($wkmem500 - $wkmem50) / $wkmem50))") %"
+  echo "500-page output: ${marked} watermarked pages, ${fonts} font parts, ${dictionaries} dictionary parts"
+}
+measure_watermark job "on the sequence"
+measure_watermark pages "on the sequence and each page's own paper on the page" --page-papers

@@ -123,19 +123,35 @@ HRESULT WatermarkFilter::RewritePage(IFixedPage* page, WatermarkElement* element
   return xpsfw::ParseSequentialStream(reader.Get(), adapter.Get());
 }
 
+HRESULT WatermarkFilter::ReadElementInputs(IXMLDOMDocument2* ticket, ElementInputs* inputs) {
+  xpsfw::ComBstr markup;
+  HRESULT hr = ticket->get_xml(markup.Put());
+  if (FAILED(hr)) return hr;
+  std::u16string key(markup.Text(), markup.Length());
+  for (auto it = recentInputs_.begin(); it != recentInputs_.end(); ++it) {
+    if (it->first != key) continue;
+    recentInputs_.splice(recentInputs_.begin(), recentInputs_, it);
+    *inputs = it->second;
+    return S_OK;
+  }
+  xpsfw::PrintTicketReader reader(ticket);
+  hr = WatermarkSettings::Read(reader, &inputs->settings);
+  if (SUCCEEDED(hr)) hr = reader.ReadInputPaper(&inputs->paper.input);
+  if (SUCCEEDED(hr)) hr = reader.GetPaperOrientation(&inputs->orientation);
+  if (FAILED(hr)) return hr;
+  recentInputs_.emplace_front(std::move(key), *inputs);
+  if (recentInputs_.size() > kRecentTickets) recentInputs_.pop_back();
+  return S_OK;
+}
+
 HRESULT WatermarkFilter::CreateElement(IXMLDOMDocument2* ticket, std::unique_ptr<WatermarkElement>* element) {
   if (!ticket || !element) return E_POINTER;
   element->reset();
   try {
-    xpsfw::PrintTicketReader reader(ticket);
-    WatermarkSettings settings;
-    xpsfw::PaperInfoPair paper;
-    LONG orientation = 1;
-    HRESULT hr = WatermarkSettings::Read(reader, &settings);
-    if (SUCCEEDED(hr)) hr = reader.ReadInputPaper(&paper.input);
-    if (SUCCEEDED(hr)) hr = reader.GetPaperOrientation(&orientation);
+    ElementInputs inputs;
+    HRESULT hr = ReadElementInputs(ticket, &inputs);
     if (FAILED(hr)) return hr;
-    WatermarkParameters parameters(settings, paper, orientation, &resolutionIndex_);
+    WatermarkParameters parameters(inputs.settings, inputs.paper, inputs.orientation, &resolutionIndex_);
     LONG enabled = 0;
     if (FAILED(hr = parameters.GetEnabled(&enabled))) return hr;
     if (enabled != 1) return xpsfw::kNotFound;

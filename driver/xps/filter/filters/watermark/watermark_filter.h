@@ -10,14 +10,19 @@
 #include "resource_part_cache.h"
 #include "text_runs.h"
 #include "watermark_element.h"
+#include "watermark_settings.h"
 
 #include "core/gdiplus_session.h"
 #include "filter/xps_filter_base.h"
+#include "ticket/paper_info.h"
 
 #include <win/msxml.h>
 
 #include <functional>
+#include <list>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace xpswmk {
 
@@ -59,10 +64,23 @@ class WatermarkFilter : public xpsfw::XpsFilterBase {
   // once the write stream is open.
   HRESULT RewritePage(IFixedPage* page, WatermarkElement* element, bool* opened);
 
+  // What the element is made of, read from one merged page ticket.
+  struct ElementInputs {
+    WatermarkSettings settings;
+    xpsfw::PaperInfoPair paper;
+    LONG orientation = 1;
+  };
+  // The settings, the input paper and the orientation of the ticket, in this order, the first
+  // failure returned. Pages of a job mostly repeat a few tickets, so the inputs of the last
+  // tickets read are kept under the ticket's markup and reused for an equal ticket.
+  HRESULT ReadElementInputs(IXMLDOMDocument2* ticket, ElementInputs* inputs);
+
   LONG resolutionIndex_ = 0;
   xpsfw::GdiplusSession gdiplus_;
   LONG firstPageOfDocument_ = 0;
   ResourcePartCache resourceParts_;  // the job's shared font and dictionary parts
+  static constexpr size_t kRecentTickets = 4;
+  std::list<std::pair<std::u16string, ElementInputs>> recentInputs_;  // the most recent first
   TextRunsFactory runsFactory_;
 };
 

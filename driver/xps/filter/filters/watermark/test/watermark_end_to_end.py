@@ -3,19 +3,21 @@
 
   watermark_end_to_end.py BIN_DIR SOURCE_DIR BUILD_DIR
 
-Packages come from Ghostscript's xpswrite (pages of mixed sizes), from the sample documents and
-from a package written here (two documents of three pages with Glyphs text and a NavigateUri
-holding "&amp;"). Tickets go on the job and on every page with the page's own paper
-(print_tickets.py attach --page-papers). Every xpspipe run has the layer's system folder at the
-build's system modules (the font subsetter) and the build's test-font configuration.
+Packages come from Ghostscript's xpswrite (pages of mixed sizes and orientations), from the
+sample documents with the sample tickets and from a package written here (two documents of three
+pages with Glyphs text and a NavigateUri holding "&amp;"). Tickets go on the job and on every page
+with the page's own paper (print_tickets.py attach --page-papers). Every xpspipe run has the
+layer's system folder at the build's system modules (the font subsetter) and the build's
+test-font configuration.
 
 Rendered with libgxps's xpstopng and MuPDF's mutool at 96 dpi: every watermarked page shows the
-watermark centred on its origin, in its colour blended with the opacity, and every pixel outside
-the watermark's cell renders as in the input. The font part opens in fontTools once de-obfuscated
-with the key of its name; stored plain, mutool loses the text (so the renders do check the
-obfuscation); holding the whole font instead of the subset, both renderers draw the same pixels.
-A chain with VLDRXBLK.DLL draws the watermark black; without the subsetter, pages go out
-unchanged. Every output part re-parses with expat.
+watermark centred on its origin (the page's own, turned with its orientation), in its colour
+blended with the opacity, and every pixel outside the watermark's cell renders as in the input.
+The font part opens in fontTools once de-obfuscated with the key of its name; stored plain,
+mutool loses the text (so the renders do check the obfuscation); holding the whole font instead
+of the subset, both renderers draw the same pixels. A chain with VLDRXBLK.DLL draws the
+watermark black; without the subsetter, pages go out unchanged. Every output part re-parses
+with expat.
 """
 import os
 import re
@@ -177,9 +179,11 @@ def difference(before, after):
     return out
 
 
-def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=None, tools=("xpstopng", "mutool")):
+def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=None, tools=("xpstopng", "mutool"),
+                    cell=True):
     """Per renderer: the watermarked pages differ from the input only inside the watermark's cell,
-    with their centroid at the origin and the colour expected; the others do not differ."""
+    with their centroid at the origin and the colour expected; the others do not differ. Without
+    cell (tiles over the whole page) only which pages changed is checked."""
     pages = pages_of(out)
     for tool in tools:
         before, after = render(tool, inp, work, name + "-" + tool + "-in"), render(tool, out, work, name + "-" + tool + "-out")
@@ -199,15 +203,19 @@ def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=No
             if not changed:
                 fail("%s: no watermark drawn" % where)
                 continue
+            if not cell:
+                continue
             x, y, w, h = viewport(out, pages[n - 1][1])
             outside = [p for p in changed if not (x - 1 <= p[0] <= x + w + 1 and y - 1 <= p[1] <= y + h + 1)]
             if outside:
                 fail("%s: %d changed pixels outside the watermark's cell, e.g. %s" % (where, len(outside), outside[0][:2]))
-            cx = sum(p[0] for p in changed) / len(changed)
-            cy = sum(p[1] for p in changed) / len(changed)
+            # The centre of what was drawn (its extent: the ink's mean leans with the letters'
+            # shapes, "DRAFT" to the left).
+            cx = (min(p[0] for p in changed) + max(p[0] for p in changed)) / 2
+            cy = (min(p[1] for p in changed) + max(p[1] for p in changed)) / 2
             want = centre(n) if centre else (x + w / 2, y + h / 2)
             if abs(cx - want[0]) > 6 or abs(cy - want[1]) > 6:
-                fail("%s: centroid (%.1f, %.1f), expected about (%.1f, %.1f)" % (where, cx, cy, want[0], want[1]))
+                fail("%s: centred at (%.1f, %.1f), expected about (%.1f, %.1f)" % (where, cx, cy, want[0], want[1]))
             if colour:
                 counts = {}
                 for p in changed:
@@ -246,6 +254,23 @@ def obfuscate(data, part):
 def letter_centre(dx=0, dy=0):
     # Letter at 600 dpi with 100-dot margins: the printable area's centre, moved by the position.
     return lambda n: (408 + dx, 528 + dy)
+
+
+def page_origins(package, position=(0, 0)):
+    """The watermark's origin on page n (at 96 dpi) for the position (percent of half the
+    printable width and height, positive up), from the page's own size: each page's ticket
+    records its paper upright with 100-dot margins at 600 dpi and turns it with the orientation,
+    so the printable area is the page, as it lies, less 16 on every side."""
+    sizes = []
+    for _, markup in pages_of(package):
+        tag = re.search(r"<(\w+:)?FixedPage\b[^>]*>", markup).group(0)
+        sizes.append(tuple(float(re.search(r'\b%s="([^"]+)"' % a, tag).group(1)) for a in ("Width", "Height")))
+    px, py = position
+
+    def origin(n):
+        w, h = sizes[n - 1]
+        return (16 + (px / 100 + 1) * (w - 32) / 2, 16 + (-py / 100 + 1) * (h - 32) / 2)
+    return origin
 
 
 def written_cases(work):
@@ -340,26 +365,36 @@ def font_checks(work, inp, out, part):
 
 
 def ghostscript_cases(work):
-    # Mixed page sizes (Letter, A4 landscape, A5): each page's own geometry.
+    # Mixed page sizes (Letter, A4 landscape, A5), the watermark moved right and down: each page's
+    # own geometry, the landscape page's printable area turned with it.
     sizes = [(612, 792), (842, 595), (420, 595)]
     package = gs_package(work, "mixed", sizes)
-    inp, out = run(work, package, ticket("--wm-text", "MIXED", "--wm-size", "36", "--wm-colour", "Custom:0,0,200"), "mixed")
+    inp, out = run(work, package, ticket("--wm-text", "MIXED", "--wm-size", "36", "--wm-colour", "Custom:0,0,200",
+                                         "--wm-position", "60,-40"), "mixed")
     if out:
-        def centre(n):
-            w, h = sizes[n - 1]
-            return (w / 72 * 96 / 2, h / 72 * 96 / 2)  # 100-dot margins on every side: the page's centre
-        check_watermark("mixed", inp, out, work, {1, 2, 3}, centre, (0, 0, 200))
-    # The sample documents with the sample tickets.
-    samples = os.path.join(BIN, "..", "samples", "documents")
-    for stem in ("text", "vector", "pages"):
+        check_watermark("mixed", inp, out, work, {1, 2, 3}, page_origins(inp, (60, -40)), (0, 0, 200))
+    # The sample documents (one document each, pages of several sizes and both orientations) with
+    # the sample tickets: the circle frame is drawn by mutool alone; tiles fill the page, so only
+    # which pages changed is checked for them.
+    samples = os.path.join(BUILD, "samples", "documents")
+    for stem in ("text", "vector", "pages", "image"):
         sample = os.path.join(samples, stem + ".xps")
         if not os.path.exists(sample):
+            fail("sample document %s is missing (the build makes it with Ghostscript)" % sample)
             continue
-        for name in ("diagonal", "first-page"):
+        count = len(pages_of(sample))
+        for name, pages, tools, cell in (("diagonal", range(1, count + 1), ("mutool",), True),
+                                         ("first-page", {1}, ("xpstopng", "mutool"), True),
+                                         ("tiled", range(1, count + 1), ("xpstopng", "mutool"), False)):
             job = open(os.path.join(SOURCE, "samples", "tickets", "watermark-%s.xml" % name), encoding="utf-8").read()
-            inp, out = run(work, sample, job, "sample-%s-%s" % (stem, name))
-            if out and not watermark_parts(out)[0]:
-                fail("sample %s with %s: no font part" % (stem, name))
+            tag = "sample-%s-%s" % (stem, name)
+            inp, out = run(work, sample, job, tag)
+            if not out:
+                continue
+            fonts, dictionaries = watermark_parts(out)
+            if len(fonts) != 1:
+                fail("%s: %d font parts, expected one" % (tag, len(fonts)))
+            check_watermark(tag, inp, out, work, set(pages), page_origins(inp), tools=tools, cell=cell)
 
 
 def long_job(work):

@@ -4,12 +4,14 @@
 // it, or fail the job.
 #include "job.h"
 #include "package_fixture.h"
+#include "spool_fixture.h"
 #include "watermark_ticket.h"
 
 #include "xpspipe/pipeline.h"
 
 #include "filter/filter_clsids.h"
 
+#include <plat/registry_testing.h>
 #include <plat/testing.h>
 
 #include <gtest/gtest.h>
@@ -166,13 +168,15 @@ struct Outcome {
   }
 };
 
-Outcome RunJob(const Items& items, const std::string& name, std::function<void(xpspipe::Job&)> prepare = {}) {
+Outcome RunJob(const Items& items, const std::string& name, std::function<void(xpspipe::Job&)> prepare = {},
+               uint32_t jobId = 1) {
   Outcome outcome;
   xpspipe::RunOptions options;
   options.input = xpspipe::testing::WritePackage(name + "-in.xps", items);
   options.output = outcome.output = xpspipe::testing::ScratchFolder() + "/" + name + "-out.xps";
   options.filters.push_back({BinFile("XWMKSTUB.DLL"), xpsfw::CLSID_WatermarkFilter});
   options.prepare = std::move(prepare);
+  options.jobId = jobId;
   outcome.result = xpspipe::RunPipeline(options);
   return outcome;
 }
@@ -276,11 +280,12 @@ TEST(WatermarkPipelineTest, PagesShareTheirFontAndDictionaryParts) {
     JobTickets tickets;
     size_t fonts, dictionaries;
     std::set<int> watermarked;
+    int other = 0;  // the page drawn with settings of its own (its dictionary is its own)
   };
   const Row rows[] = {
       {"equal settings on every page of both documents", {JobTicket(&on)}, 1, 1, AllPages()},
-      {"another position on page 2", {JobTicket(&on), {}, {{2, Delta(moved)}}}, 1, 2, AllPages()},
-      {"another text on page 2", {JobTicket(&on), {}, {{2, Delta(otherText)}}}, 2, 2, AllPages()},
+      {"another position on page 2", {JobTicket(&on), {}, {{2, Delta(moved)}}}, 1, 2, AllPages(), 2},
+      {"another text on page 2", {JobTicket(&on), {}, {{2, Delta(otherText)}}}, 2, 2, AllPages(), 2},
       {"a font part that cannot be written", {JobTicket(&on), {}, {{2, Delta(unwritable)}, {5, Delta(unwritable)}}},
        1, 1, {1, 3, 4, 6}},
   };
@@ -303,6 +308,12 @@ TEST(WatermarkPipelineTest, PagesShareTheirFontAndDictionaryParts) {
       for (const auto& d : dictionaries)
         if (page.find("Source=\"/" + d + "\"") != std::string::npos) named += needs.count(d);
       EXPECT_EQ(named, 1u) << r.what << ", page " << p;
+      // Pages after the other one draw the job's settings again, not the other page's.
+      if (p > 1) {
+        bool same = page.substr(page.find("<ResourceDictionary")) ==
+                    ReadItem(o.output, PageName(1)).substr(ReadItem(o.output, PageName(1)).find("<ResourceDictionary"));
+        EXPECT_EQ(same, p != r.other) << r.what << ", page " << p;
+      }
     }
   }
   // The font part went out obfuscated: its first bytes are not the plain ones.
@@ -319,43 +330,67 @@ TEST(WatermarkPipelineTest, FailuresOfAPage) {
   JobTickets tickets{JobTicket(&on), {}, {{1, Delta(on)}}};
   // Ticket reads: the sequence's, each document's, then each page's; page 1's is the third.
   constexpr unsigned kPage1TicketRead = 3;
-  struct Row {
-    const char* what;
-    HRESULT ticketFailure;
-    bool jobOk;
-    std::set<int> watermarked;
-  };
-  const Row rows[] = {
-      {"out of memory reading page 1's ticket ends the job", E_OUTOFMEMORY, false, {}},
-      {"another failure there sends page 1 unchanged", E_FAIL, true, {2, 3, 4, 5, 6}},
-  };
-  for (const auto& r : rows) {
-    Outcome o = RunJob(JobPackage(tickets), "faults", [&](xpspipe::Job& job) {
-      job.Faults().Arm(xpspipe::FaultPoint::TicketRead, kPage1TicketRead, r.ticketFailure);
-    });
-    EXPECT_EQ(o.result.ok, r.jobOk) << r.what << ": " << Describe(o.result);
-    if (!r.jobOk) {
-      ASSERT_EQ(o.result.filters.size(), 1u);
-      EXPECT_TRUE(FAILED(o.result.filters[0].startResult) || !o.result.filters[0].shutdownRequests.empty()) << r.what;
-      continue;
-    }
-    for (int p = 1; p <= 6; ++p) EXPECT_EQ(o.Watermarked(p), r.watermarked.count(p) == 1) << r.what << ", page " << p;
-    EXPECT_EQ(ReadItem(o.output, PageName(1)), PageMarkup(1)) << r.what;
-  }
 
+  // Out of memory reading page 1's ticket ends the page: it is not sent, and on a system that
+  // deletes a failed job through the spooler the user's job is gone from the queue.
+  {
+    plat::testing::ScopedSetting winver("WINVER", "6.0.6000/0");
+    plat::testing::ScopedTempRoot root;
+    ASSERT_TRUE(xpspipe::testing::AddPipelineQueue());
+    DWORD job = xpspipe::testing::SpoolJob();
+    ASSERT_EQ(xpspipe::testing::QueueJobs(), std::vector<DWORD>{job});
+    Outcome o = RunJob(JobPackage(tickets), "out-of-memory", [&](xpspipe::Job& j) {
+      j.Faults().Arm(xpspipe::FaultPoint::TicketRead, kPage1TicketRead, E_OUTOFMEMORY);
+    }, job);
+    EXPECT_EQ(o.result.pages, 0u) << Describe(o.result);
+    EXPECT_EQ(ReadItem(o.output, PageName(1)), "");
+    ASSERT_EQ(o.result.filters.size(), 1u);
+    EXPECT_EQ(o.result.filters[0].startResult, S_FALSE);
+    EXPECT_EQ(xpspipe::testing::QueueJobs(), std::vector<DWORD>{});
+  }
+  // Any other failure there sends page 1 unchanged and the job goes on.
+  {
+    Outcome o = RunJob(JobPackage(tickets), "ticket-read", [&](xpspipe::Job& j) {
+      j.Faults().Arm(xpspipe::FaultPoint::TicketRead, kPage1TicketRead, E_FAIL);
+    });
+    ASSERT_TRUE(o.result.ok) << Describe(o.result);
+    EXPECT_EQ(ReadItem(o.output, PageName(1)), PageMarkup(1));
+    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(o.Watermarked(p)) << "page " << p;
+  }
+  // Writes: page 1's font part, its dictionary part, then its new markup at the end of the page.
+  // The font part cannot be written: page 1 goes on unchanged and page 2 writes the part.
+  {
+    Outcome o = RunJob(JobPackage(tickets), "font-write", [&](xpspipe::Job& j) {
+      j.Faults().Arm(xpspipe::FaultPoint::Write, 1, E_FAIL);
+    });
+    ASSERT_TRUE(o.result.ok) << Describe(o.result);
+    EXPECT_EQ(ReadItem(o.output, PageName(1)), PageMarkup(1));
+    for (int p = 2; p <= 6; ++p) EXPECT_TRUE(o.Watermarked(p)) << "page " << p;
+    EXPECT_EQ(o.Parts("\\.odttf$").size(), 1u);
+  }
+  // The page's new markup cannot be written: the page is not sent and the job fails.
+  {
+    Outcome o = RunJob(JobPackage(tickets), "page-write", [&](xpspipe::Job& j) {
+      j.Faults().Arm(xpspipe::FaultPoint::Write, 3, E_FAIL);
+    });
+    EXPECT_FALSE(o.result.ok);
+    EXPECT_EQ(o.result.pages, 0u);
+  }
   // The reader refuses the rewriter once the page's new markup is open: the page is never sent
   // (empty or cut short), and the job fails.
   {
     plat::testing::ScopedSetting refuse("SAX_CONTENT_HANDLER", "0x80004005");
     Outcome o = RunJob(JobPackage(tickets), "refused");
     EXPECT_FALSE(o.result.ok);
+    EXPECT_EQ(o.result.pages, 0u);
     EXPECT_TRUE(ItemNames(o.output).empty());
   }
   // A page that is not well-formed fails the job with a message.
   Outcome broken = RunJob(JobPackage(tickets, {{2, "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\"><Path>"}}),
-                       "broken");
+                          "broken");
   EXPECT_FALSE(broken.result.ok);
   EXPECT_FALSE(broken.result.errors.empty());
+  EXPECT_EQ(broken.result.pages, 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "filter/windows_version.h"
 #include "job.h"
 #include "package_fixture.h"
+#include "spool_fixture.h"
 
 #include "xpspipe/pipeline.h"
 
@@ -87,37 +88,12 @@ struct PolicyRow {
   bool jobKept = false;  // the job is still in the queue afterwards
 };
 
-// Starts a document on the queue as the given user and spools a few bytes; the job's id.
+// Spools a job on the queue as its owner.
 DWORD SpoolJob(JobOwner owner) {
-  HANDLE queue = nullptr;
-  EXPECT_TRUE(OpenPrinterW(u"xpspipe", &queue, nullptr));
-  std::optional<plat::testing::ScopedImpersonation> other;
-  if (owner == JobOwner::AnotherUser) other.emplace(kAnotherUid);
-  DOC_INFO_1W doc{const_cast<LPWSTR>(u"policy.xps"), nullptr, nullptr};
-  DWORD id = StartDocPrinterW(queue, 1, reinterpret_cast<LPBYTE>(&doc));
-  EXPECT_NE(id, 0u) << GetLastError();
-  DWORD written = 0;
-  EXPECT_TRUE(WritePrinter(queue, const_cast<char*>("PK"), 2, &written));
-  EXPECT_TRUE(EndDocPrinter(queue));
-  ClosePrinter(queue);
-  return id;
+  return xpspipe::testing::SpoolJob(owner == JobOwner::AnotherUser ? std::optional<uint32_t>(kAnotherUid) : std::nullopt);
 }
 
-// The ids of the queue's jobs.
-std::vector<DWORD> QueueJobs() {
-  HANDLE queue = nullptr;
-  EXPECT_TRUE(OpenPrinterW(u"xpspipe", &queue, nullptr));
-  DWORD needed = 0, returned = 0;
-  std::vector<BYTE> buf;
-  if (!EnumJobsW(queue, 0, 100, 1, nullptr, 0, &needed, &returned)) {
-    buf.resize(needed);
-    EXPECT_TRUE(EnumJobsW(queue, 0, 100, 1, buf.data(), needed, &needed, &returned));
-  }
-  std::vector<DWORD> ids;
-  for (DWORD i = 0; i < returned; ++i) ids.push_back(reinterpret_cast<JOB_INFO_1W*>(buf.data())[i].JobId);
-  ClosePrinter(queue);
-  return ids;
-}
+using xpspipe::testing::QueueJobs;
 
 class ErrorPolicy : public ::testing::TestWithParam<PolicyRow> {};
 
@@ -126,13 +102,7 @@ TEST_P(ErrorPolicy, Row) {
   plat::testing::ScopedSetting winver("WINVER", row.winver);
   plat::testing::ScopedTempRoot root;
   if (row.withQueue) {
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"xpspipe");
-    info.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
-    info.pPortName = const_cast<LPWSTR>(u"IP_127.0.0.1");
-    HANDLE queue = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(queue, nullptr);
-    ClosePrinter(queue);
+    ASSERT_TRUE(xpspipe::testing::AddPipelineQueue());
   }
   xpspipe::testing::Items items = xpspipe::testing::TwoPagePackage();
   for (auto& [name, bytes] : items)
