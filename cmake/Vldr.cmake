@@ -51,6 +51,8 @@ endif()
 # Libraries looked up once for every folder that links them.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
+# MIT krb5's GSSAPI: behind the security package, and the device side's own Kerberos acceptor.
+pkg_check_modules(GSSAPI REQUIRED IMPORTED_TARGET GLOBAL krb5-gssapi)
 
 set(VLDR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
