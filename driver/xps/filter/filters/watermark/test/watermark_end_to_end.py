@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters"))
 import check_package  # noqa: E402  (the host's outside-party checks: XML re-parse, renders, PNG decoding)
 import print_tickets  # noqa: E402  (the filters' shared ticket helper)
+import xps_package  # noqa: E402  (packages written item by item)
 
 WATERMARK = os.path.join(BIN, "VLDRXWMK.DLL")
 BLACK = os.path.join(BIN, "VLDRXBLK.DLL")
@@ -88,40 +89,16 @@ def gs_package(work, name, sizes):
     return out
 
 
-XPS = "http://schemas.microsoft.com/xps/2005/06"
-REL = "http://schemas.openxmlformats.org/package/2006/relationships"
-RESOURCE = "http://schemas.microsoft.com/xps/2005/06/required-resource"
-
-
 def written_package(work):
     """Two documents of three Letter pages with Glyphs text and a NavigateUri with "&amp;"."""
     path = os.path.join(work, "written.xps")
-    types = ('<?xml version="1.0" encoding="utf-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-             '<Default Extension="fdseq" ContentType="application/vnd.ms-package.xps-fixeddocumentsequence+xml"/>'
-             '<Default Extension="fdoc" ContentType="application/vnd.ms-package.xps-fixeddocument+xml"/>'
-             '<Default Extension="fpage" ContentType="application/vnd.ms-package.xps-fixedpage+xml"/>'
-             '<Default Extension="ttf" ContentType="application/vnd.ms-opentype"/></Types>')
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml", types)
-        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="R0" Type="http://schemas.microsoft.com/xps/2005/06/'
-                   'fixedrepresentation" Target="/FixedDocumentSequence.fdseq"/></Relationships>' % REL)
-        refs = "".join('<DocumentReference Source="/Documents/%d/FixedDocument.fdoc"/>' % d for d in (1, 2))
-        z.writestr("FixedDocumentSequence.fdseq", '<FixedDocumentSequence xmlns="%s">%s</FixedDocumentSequence>' % (XPS, refs))
-        z.writestr("Resources/DejaVuSans.ttf", open(INPUT_FONT, "rb").read())
-        for d in (1, 2):
-            pages = "".join('<PageContent Source="Pages/%d.fpage"/>' % n for n in (1, 2, 3))
-            z.writestr("Documents/%d/FixedDocument.fdoc" % d, '<FixedDocument xmlns="%s">%s</FixedDocument>' % (XPS, pages))
-            for n in (1, 2, 3):
-                z.writestr("Documents/%d/Pages/%d.fpage" % (d, n),
-                           '<FixedPage xmlns="%s" Width="816" Height="1056" xml:lang="en"><Glyphs Fill="#FF000000" '
-                           'FontUri="/Resources/DejaVuSans.ttf" FontRenderingEmSize="24" OriginX="40" OriginY="60" '
-                           'UnicodeString="Document %d, page %d &amp; more"/><Canvas FixedPage.NavigateUri='
-                           '"http://example.invalid/?a=1&amp;b=2"><Path Data="M 40,900 L 200,900 200,1000 40,1000 Z" '
-                           'Fill="#FF3366CC"/></Canvas></FixedPage>' % (XPS, d, n))
-                z.writestr("Documents/%d/Pages/_rels/%d.fpage.rels" % (d, n),
-                           '<Relationships xmlns="%s"><Relationship Id="R0" Type="%s" Target="/Resources/DejaVuSans.ttf"/>'
-                           '</Relationships>' % (REL, RESOURCE))
+    page = ('<FixedPage xmlns="http://schemas.microsoft.com/xps/2005/06" Width="816" Height="1056" xml:lang="en">'
+            '<Glyphs Fill="#FF000000" FontUri="/Resources/DejaVuSans.ttf" FontRenderingEmSize="24" OriginX="40" '
+            'OriginY="60" UnicodeString="Document %d, page %d &amp; more"/><Canvas FixedPage.NavigateUri='
+            '"http://example.invalid/?a=1&amp;b=2"><Path Data="M 40,900 L 200,900 200,1000 40,1000 Z" '
+            'Fill="#FF3366CC"/></Canvas></FixedPage>')
+    documents = [[(page % (d, n), ["/Resources/DejaVuSans.ttf"]) for n in (1, 2, 3)] for d in (1, 2)]
+    xps_package.write_documents(path, documents, {"Resources/DejaVuSans.ttf": open(INPUT_FONT, "rb").read()})
     return path
 
 
