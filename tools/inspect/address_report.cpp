@@ -28,9 +28,6 @@ using TraysFn = LONG(WINAPI*)(DWORD, const UsbStatusList*, DWORD, UsbTrayStatus*
 
 constexpr DWORD kDeviceSettingsBytes = 6676;  // a caller's DeviceSettings record without a stored address
 constexpr const char* kTrays[] = {"InTray1", "InTray2", "InTray3", "InTray4", "InTray5", "InTrayManual", "InTrayLCT"};
-constexpr const char* kPreCheckMeaning[] = {
-    "reachable", "bad arguments", "no address export", "queue cannot be opened", "no address and no usable USB queue",
-    "bidirectional support off", "offline", "paused", "jobs waiting"};
 
 // The option features of the rule table, each once, in table order.
 std::vector<const char*> Features() {
@@ -86,6 +83,13 @@ int PrintUsbStatus(HMODULE module, const std::u16string& queue) {
 
 }  // namespace
 
+const char* PreCheckMeaning(DWORD code) {
+  constexpr const char* kMeaning[] = {
+      "reachable", "bad arguments", "no address export", "queue cannot be opened", "no address and no usable USB queue",
+      "bidirectional support off", "offline", "paused", "jobs waiting"};
+  return code < std::size(kMeaning) ? kMeaning[code] : "?";
+}
+
 int PrintAddressReport(HMODULE module, const std::u16string& queue) {
   const std::string name = win::Utf16ToUtf8(queue);
   auto address = win::GetProc<AddressFn>(module, "DDProc_GetPrinterIPAddress");
@@ -103,7 +107,7 @@ int PrintAddressReport(HMODULE module, const std::u16string& queue) {
   char reached[64] = {};
   const DWORD code = Dev_PreCheck(1, module, queue.c_str(), settings.data(), &isUsb, reached, sizeof reached);
   std::printf("  pre-check: %lu (%s), is-USB %lu, address \"%s\"\n", static_cast<unsigned long>(code),
-              code < std::size(kPreCheckMeaning) ? kPreCheckMeaning[code] : "?", static_cast<unsigned long>(isUsb), reached);
+              PreCheckMeaning(code), static_cast<unsigned long>(isUsb), reached);
   if (code == kPreCheckNoQueue) return 1;
   if (code == kPreCheckReachable && isUsb == 1) return PrintUsbStatus(module, queue);
   return 0;

@@ -9,3 +9,5 @@
 
 // 0 when the queue could be opened and the report made.
 int PrintAddressReport(HMODULE vldrproc, const std::u16string& queue);
+// The meaning of a result of the communication pre-check.
+const char* PreCheckMeaning(DWORD code);

@@ -15,15 +15,22 @@
 //               queue, the printer's options and trays; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --road QUEUE [--wakes N]   (the road and Tessera API version of the
+//               queue's printer, a new communication context, N wake-on-call runs (default 2)
+//               and the context's delete; the report alone)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
+//   vldrinspect [FOLDER] --device QUEUE [--community TEXT]   (the device inquiry of the queue, run
+//               twice on the network road, with the device calls of each run; the report alone)
 //   (the printer's answers through the MIB exports; the community defaults to "public")
 //
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "address_report.h"
 #include "bdc_report.h"
+#include "device_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
+#include "road_report.h"
 #include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
@@ -34,6 +41,7 @@
 #include <win/text.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -116,14 +124,24 @@ int main(int argc, char** argv) {
   BdcRequest bdc;  // its community serves the SNMP report too
   std::string snmpAddress;
   std::string addressQueue;
+  std::string deviceQueue;
+  std::string roadQueue;
+  int wakes = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address") {
+    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "vldrinspect: --address needs a queue name\n");
+        std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
         return 2;
       }
-      addressQueue = argv[++i];
+      const std::string value = argv[++i];
+      if (arg == "--address") addressQueue = value;
+      else if (arg == "--device") deviceQueue = value;
+      else if (arg == "--road") roadQueue = value;
+      else if ((wakes = std::atoi(value.c_str())) < 0 || wakes > 100) {
+        std::fprintf(stderr, "vldrinspect: --wakes takes 0 to 100\n");
+        return 2;
+      }
       continue;
     }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
@@ -164,8 +182,16 @@ int main(int argc, char** argv) {
   if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
   if (!snmpAddress.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
+  if (!roadQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintRoadReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(roadQueue), wakes);
+    });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
+  if (!deviceQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintDeviceReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(deviceQueue), bdc.community);
+    });
   if (request.json)
     return WithLibrary(proc, [&](HMODULE module) { return PrintQueueCapabilities(module, request); });
   const size_t blocksBefore = win::LiveBlockCount();

@@ -3,10 +3,11 @@
 // context for a print queue, takes the queue's default into the dialog (its own Default button)
 // and writes the dialog's picture as PNG.
 //
-//   vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] OUT.png
+//   vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] [--drop COMBO] OUT.png
 //
 // VLDRPROC.DLL and VLDRUIMD.DLL are taken from the folder of this program. --mark names icon
-// controls the user-interface module marks with its warning sign.
+// controls the user-interface module marks with its warning sign; --drop shows a combo box's
+// list dropped open.
 #include "caller_context.h"
 
 #include <plat/settings.h>
@@ -32,7 +33,7 @@ void Put32(BYTE* p, size_t at, DWORD v) { std::memcpy(p + at, &v, 4); }
 DWORD Address(const void* p) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(p)); }
 
 int Usage() {
-  std::fprintf(stderr, "usage: vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] OUT.png\n");
+  std::fprintf(stderr, "usage: vldrdlg [--queue NAME] [--dialog ID] [--mark CONTROL,...] [--drop COMBO] OUT.png\n");
   return 2;
 }
 
@@ -40,12 +41,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
   DWORD dialogId = 2529;
+  int drop = 0;
   std::string marked, out, queue;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--dialog" && i + 1 < argc) dialogId = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
     else if (a == "--mark" && i + 1 < argc) marked = argv[++i];
     else if (a == "--queue" && i + 1 < argc) queue = argv[++i];
+    else if (a == "--drop" && i + 1 < argc) drop = std::atoi(argv[++i]);
     else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
     else return Usage();
   }
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1032, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1032)));
+  if (drop) SendDlgItemMessageW(dialog, drop, CB_SHOWDROPDOWN, TRUE, 0);
   ShowWindow(dialog, SW_SHOW);
   const bool written = plat::ui::testing::Snapshot(dialog, out);
   DestroyWindow(dialog);

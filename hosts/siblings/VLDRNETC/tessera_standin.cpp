@@ -33,9 +33,12 @@ using Call = printer::StandInCall;
 
 constexpr char kLibrary[] = "VLDRNETC";
 
+// The settings blocks are given either as words or as the texts the driver reads from them: the
+// single-sign-on service in the first, the host name in the second.
 constexpr FieldLayout kConfig[] = {{"port", 0, FieldKind::kU16},         {"secure", 2, FieldKind::kU8},
                                    {"refused", 3, FieldKind::kU8},       {"settings", 20, FieldKind::kWords, 64},
-                                   {"settings2", 84, FieldKind::kWords, 256}};
+                                   {"settings2", 84, FieldKind::kWords, 256}, {"sso", 20, FieldKind::kText, 64},
+                                   {"host", 84, FieldKind::kText, 256}};
 constexpr FieldLayout kAuth[] = {{"place", 16, FieldKind::kText, 32},  {"count", 48, FieldKind::kU16},
                                  {"account", 770, FieldKind::kText, 32}, {"public", 802, FieldKind::kU8},
                                  {"extra", 804, FieldKind::kU32}};
@@ -287,10 +290,10 @@ VLDR_EXPORT LONG WINAPI TSRAGetSingleSignOnInfo(DWORD handle, void*, void*, void
   return Plain(call, running);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAWakeUpDevice(DWORD value) {
+VLDR_EXPORT LONG WINAPI TSRAWakeUpDevice(const char* address) {
   Call call(kLibrary, "TSRAWakeUpDevice");
   Running running(call, "TSRAWakeUpDevice");
-  call.log().Add("value", value);
+  call.log().AddText("address", address, 260);
   return Plain(call, running);
 }
 

@@ -3,6 +3,8 @@
 // the two tray icons 473 and 474 (our own drawing), registered from the module's constructor.
 // UimdTest_OpenColorDialog opens a template as the driver's property sheet does: a dialog
 // procedure of its own that hands every message to VLDRPROC's DDProc_DlgProc with the dialog id.
+#include "color_setting_templates.h"
+
 #include <plat/ui_resources.h>
 #include <win/module.h>
 #include <win/user.h>
@@ -14,11 +16,8 @@ namespace {
 
 using plat::ui::DialogItemTemplate;
 using plat::ui::DialogTemplate;
+using namespace uimd_templates;
 
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
-constexpr DWORD kCombo = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
-constexpr DWORD kIcon = WS_VISIBLE | SS_OWNERDRAW;
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 // One object row: heading, label, combo box and the icon the conflict check may mark.
 void AddRow(std::vector<DialogItemTemplate>& items, LONG top, int heading, const char16_t* headingText, int label,
@@ -85,6 +84,7 @@ void Anchor() {}
 __attribute__((constructor)) void RegisterResources() {
   g_self = win::ModuleFromAddress(reinterpret_cast<const void*>(&Anchor));
   for (int id : {2529, 2530}) plat::ui::RegisterDialogTemplate(g_self, id, HalftoneTemplate());
+  RegisterColorSettingTemplates(g_self);
   RegisterIcons(g_self);
 }
 

@@ -19,6 +19,11 @@
 #include <sstream>
 #include <string>
 
+// The caller's records, passed through as VLDRPROC declares them, so that each entry has the
+// very type VLDRPROC calls it with.
+struct DisplayStringRecord;
+struct DriverContext;
+
 namespace {
 
 void Record(const char* name, std::initializer_list<long long> args) {
@@ -46,8 +51,8 @@ long ListedValue(const char* setting, long id, long fallback) {
 // The rows of a display-string table: 15 ids, 64 text units, 32 key bytes; an empty key ends it.
 constexpr size_t kRowSize = 220, kTextAt = 60, kKeyAt = 188, kTextChars = 64;
 
-void SetRowTexts(HWND dialog, const BYTE* table) {
-  for (const BYTE* row = table; row && row[kKeyAt] != 0; row += kRowSize) {
+void SetRowTexts(HWND dialog, const DisplayStringRecord* records) {
+  for (const BYTE* row = reinterpret_cast<const BYTE*>(records); row && row[kKeyAt] != 0; row += kRowSize) {
     LONG control;
     std::memcpy(&control, row, sizeof control);
     WCHAR text[kTextChars + 1] = {};
@@ -60,13 +65,14 @@ void SetRowTexts(HWND dialog, const BYTE* table) {
 
 extern "C" {
 
-VLDR_EXPORT LONG WINAPI ReplaceDlgDispStringCmnItem(HWND dialog, const BYTE* table, DWORD hint, void* context) {
+VLDR_EXPORT LONG WINAPI ReplaceDlgDispStringCmnItem(HWND dialog, DisplayStringRecord* table, DWORD hint,
+                                                     DriverContext* context) {
   Record("ReplaceDlgDispStringCmnItem", {H(dialog), H(table), hint, H(context)});
   SetRowTexts(dialog, table);
   return 1;
 }
 
-VLDR_EXPORT LONG WINAPI ReplaceDlgDispString(HWND dialog, const BYTE* table) {
+VLDR_EXPORT LONG WINAPI ReplaceDlgDispString(HWND dialog, DisplayStringRecord* table) {
   Record("ReplaceDlgDispString", {H(dialog), H(table)});
   SetRowTexts(dialog, table);
   return 1;
@@ -88,7 +94,7 @@ VLDR_EXPORT LONG WINAPI DoConstraints(DWORD zero, HWND dialog, HWND hint, DWORD 
   return control ? ListedValue("UIMD_CONSTRAINTS", static_cast<long>(control), 0) : 0;
 }
 
-VLDR_EXPORT LONG WINAPI DispHintControl(HWND dialog, void* context, DWORD hintId) {
+VLDR_EXPORT LONG WINAPI DispHintControl(HWND dialog, DriverContext* context, WORD hintId) {
   Record("DispHintControl", {H(dialog), H(context), hintId});
   return 1;
 }

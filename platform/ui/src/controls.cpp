@@ -112,6 +112,36 @@ void PaintCombo(Window& w, HDC dc) {
               DT_LEFT | DT_VCENTER, GetSysColor(disabled ? COLOR_GRAYTEXT : focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
+}  // namespace
+
+void PaintDroppedList(Window& w, HDC dc) {
+  RECT r;
+  GetClientRect(w.handle, &r);
+  const LONG top = std::min<LONG>(r.bottom, static_cast<LONG>(w.fieldHeight) + 6);
+  const LONG shown = static_cast<LONG>(std::min<size_t>(w.items.size(), 8));
+  RECT list{r.left, top, r.right, top + shown * static_cast<LONG>(w.itemHeight) + 2};
+  FillRect(dc, &list, GetSysColorBrush(COLOR_WINDOW));
+  FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
+  const bool owned = (w.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+  // Items draw inside the list only, as in a list box.
+  IntersectClipRect(dc, list.left + 1, list.top + 1, list.right - 1, list.bottom - 1);
+  for (LONG i = 0; i < shown; ++i) {
+    const ComboItem& item = w.items[static_cast<size_t>(i)];
+    const bool selected = i == w.selection;
+    RECT row{list.left + 1, list.top + 1 + i * static_cast<LONG>(w.itemHeight), list.right - 1,
+             list.top + 1 + (i + 1) * static_cast<LONG>(w.itemHeight)};
+    if (owned) {
+      DrawOwnedItem(w, dc, ODT_COMBOBOX, static_cast<UINT>(i), selected ? ODS_SELECTED : 0, item.data, row, false);
+      continue;
+    }
+    if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+    DrawLabel(dc, w.handle, item.text, {row.left + 2, row.top, row.right, row.bottom}, DT_LEFT | DT_VCENTER,
+              GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  }
+}
+
+namespace {
+
 bool HasStrings(const Window& w) {
   return !(w.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (w.style & CBS_HASSTRINGS);
 }
@@ -266,6 +296,8 @@ LRESULT WINAPI ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       (index == -1 ? w->fieldHeight : w->itemHeight) = static_cast<UINT>(lParam);
       return 0;
     case CB_GETITEMHEIGHT: return index == -1 ? w->fieldHeight : w->itemHeight;
+    case CB_SHOWDROPDOWN: w->dropped = wParam != 0; return TRUE;
+    case CB_GETDROPPEDSTATE: return w->dropped;
     case WM_PAINT: return PaintWindow(window, [&](HDC dc) { PaintCombo(*w, dc); });
     default: return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -73,6 +73,21 @@ void PaintTree(HWND window, bool root) {
   for (HWND child : std::vector<HWND>(w->children)) PaintTree(child, false);
 }
 
+// The shown lists of dropped combo boxes, over everything else.
+void PaintDroppedLists(Window& top, HBITMAP surface, HWND window) {
+  auto w = Find(window);
+  if (!w || (w.get() != &top && !(w->style & WS_VISIBLE))) return;
+  if (w->dropped && w->className == u"COMBOBOX") {
+    if (HDC dc = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr)) {
+      const RECT client = ClientInTopLevel(*w);
+      plat::gdi::SetWindowSurface(dc, surface, {client.left, client.top}, ClientInTopLevel(top));
+      PaintDroppedList(*w, dc);
+      DeleteDC(dc);
+    }
+  }
+  for (HWND child : std::vector<HWND>(w->children)) PaintDroppedLists(top, surface, child);
+}
+
 HBITMAP PaintAll(HWND window) {
   auto top = TopLevel(window);
   if (!top) return nullptr;
@@ -80,6 +95,7 @@ HBITMAP PaintAll(HWND window) {
   if (!surface) return nullptr;
   PaintFrame(*top, surface);
   PaintTree(top->handle, true);
+  PaintDroppedLists(*top, surface, top->handle);
   return surface;
 }
 

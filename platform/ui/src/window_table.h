@@ -47,6 +47,7 @@ struct Window {
   UINT itemHeight = 16;
   UINT fieldHeight = 16;
   HICON icon = nullptr;
+  bool dropped = false;  // a combo box's list is shown (CB_SHOWDROPDOWN)
 
   // A top-level window's surface (pictures).
   HBITMAP surface = nullptr;
@@ -74,6 +75,9 @@ LRESULT WINAPI HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 // A private copy of an icon at another size (DestroyIcon frees it).
 HICON CopyIconScaled(HICON icon, int width, int height);
+// Paints the shown list of a dropped combo box below its field; `dc` draws in the combo's client
+// coordinates, clipped to its top-level window only, so the list lies over the controls below.
+void PaintDroppedList(Window& w, HDC dc);
 // Sends WM_DRAWITEM for an owner-drawn control to its parent, with the control's font selected.
 void DrawOwnedItem(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULONG_PTR data, RECT item,
                    bool controlFocus = true);

@@ -12,6 +12,7 @@
 #include "dialog_globals.h"
 #include "dialog_utilities.h"
 #include "display_strings.h"
+#include "model_info.h"
 #include "uimd_binding.h"
 
 #include <win/help.h>
@@ -34,8 +35,12 @@ std::map<HWND, std::vector<BYTE>>& OwnBackups() {
   return backups;
 }
 
-DriverContext* ContextOf(HWND dialog) {
-  return reinterpret_cast<DriverContext*>(static_cast<uintptr_t>(static_cast<ULONG>(GetWindowLongW(dialog, DWL_USER))));
+DriverContext* ContextOf(HWND dialog) { return Ctl_Context(dialog); }
+
+ColorForms FormsOf(const ColorDialogRecord& r) {
+  ColorForms forms = r.forms;
+  if (forms.carried.empty()) forms.carried = r.fillOrder;
+  return forms;
 }
 
 bool Contains(std::span<const int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -44,14 +49,22 @@ void SetHandled(DWORD* handled) {
   if (handled) *handled = 1;
 }
 
-void SelectAll(HWND dialog, std::span<const int> ids, const BYTE* working) {
+void SelectAll(const ColorDialogRecord& r, HWND dialog, std::span<const int> ids, BYTE* working) {
+  const ColorForms forms = FormsOf(r);
   for (int id : ids)
-    if (const ColorControl* c = Ctl_Find(id)) Ctl_Select(dialog, *c, working);
+    if (const ColorControl* c = Ctl_Find(id)) Ctl_Select(dialog, *c, forms, working);
+}
+
+void StoreAll(const ColorDialogRecord& r, HWND dialog, std::span<const int> ids, BYTE* working) {
+  const ColorForms forms = FormsOf(r);
+  for (int id : ids)
+    if (const ColorControl* c = Ctl_Find(id)) Ctl_Store(dialog, *c, forms, working);
 }
 
 void FillAll(const ColorDialogRecord& r, HWND dialog) {
+  const ColorForms forms = FormsOf(r);
   for (int id : r.fillOrder)
-    if (const ColorControl* c = Ctl_Find(id)) Ctl_Fill(dialog, *c);
+    if (const ColorControl* c = Ctl_Find(id)) Ctl_Fill(dialog, *c, forms);
 }
 
 void StartModule(HWND dialog, DriverContext* context) {
@@ -79,7 +92,7 @@ INT_PTR InitDialog(const ColorDialogRecord& r, HWND dialog, LPARAM lParam, DWORD
     else OwnBackups()[dialog].assign(working, working + kPrivateDevmodeBytes);
   }
   FillAll(r, dialog);
-  if (working) SelectAll(dialog, r.selectOrder, working);
+  if (working) SelectAll(r, dialog, r.selectOrder, working);
   if (r.routesProfileButtons && Dlg_Globals().uiModule) {
     auto installed = Uimd_Find<UimdIsInstalledDLManager>(uimd::kIsInstalledDLManager);
     if (installed && installed() == 0) Dlg_EnableItem(dialog, kProfileDownloadButton, FALSE);
@@ -87,19 +100,24 @@ INT_PTR InitDialog(const ColorDialogRecord& r, HWND dialog, LPARAM lParam, DWORD
   if (!working || !Drv_IsChangeAllowed(context))
     for (const LONG* id = r.disableList; id && *id > 0; ++id) Dlg_EnableItem(dialog, *id, FALSE);
   SetHandled(handled);
+  for (int id : r.hiddenAtInit) Dlg_ShowItem(dialog, id, FALSE);
+  if (g_ModelInfo && g_ModelInfo->ColorSetting_MngProf == 0)
+    for (int id : r.managementControls) Dlg_ShowItem(dialog, id, FALSE);
   return 0;
 }
 
-INT_PTR Change(const ColorControl& control, HWND dialog, DWORD* handled) {
+INT_PTR Change(const ColorDialogRecord& r, const ColorControl& control, HWND dialog, DWORD* handled) {
   DriverContext* context = ContextOf(dialog);
   BYTE* working = Drv_GetWorkingDevmode(context);
   if (!working) return 0;
-  const BYTE old = working[control.field];
-  Ctl_Store(dialog, control, working);
+  const ColorForms forms = FormsOf(r);
+  // The selector and its slot are put back together, so a refused profile shows again whole.
+  const ControlState old = Ctl_Remember(control, working);
+  Ctl_Store(dialog, control, forms, working);
   const LONG answer = Uimd_DoConstraints(dialog, static_cast<DWORD>(control.id));
   if (answer >= kRefusedFirst && answer <= kRefusedLast) {
-    working[control.field] = old;
-    Ctl_Select(dialog, control, working);
+    Ctl_Restore(control, old, working);
+    Ctl_Select(dialog, control, forms, working);
   }
   Uimd_DispHint(dialog, context);
   SetHandled(handled);
@@ -115,7 +133,7 @@ INT_PTR Default(const ColorDialogRecord& r, HWND dialog, DWORD* handled) {
   for (const FieldCopy& f : r.defaultFields) std::memcpy(working + f.offset, defaults + f.offset, f.width);
   Uimd_DoConstraints(dialog, 0);
   Uimd_DispHint(dialog, context);
-  SelectAll(dialog, r.defaultSelect, working);
+  SelectAll(r, dialog, r.defaultSelect, working);
   SetHandled(handled);
   return 0;
 }
@@ -124,8 +142,7 @@ INT_PTR Finish(const ColorDialogRecord& r, HWND dialog, bool ok, DWORD* handled)
   DriverContext* context = ContextOf(dialog);
   if (BYTE* working = Drv_GetWorkingDevmode(context)) {
     if (ok) {
-      for (int id : r.selectOrder)
-        if (const ColorControl* c = Ctl_Find(id)) Ctl_Store(dialog, *c, working);
+      StoreAll(r, dialog, r.selectOrder, working);
     } else if (const BYTE* backup = Drv_GetBackupDevmode(context)) {
       std::memcpy(working, backup, kPrivateDevmodeBytes);
     } else if (auto it = OwnBackups().find(dialog); it != OwnBackups().end()) {
@@ -154,9 +171,9 @@ INT_PTR Command(const ColorDialogRecord& r, HWND dialog, WPARAM wParam, DWORD* h
       return r.routesProfileButtons && code == BN_CLICKED ? 1 : 0;
   }
   const ColorControl* control = Ctl_Find(id);
-  if (!control || !Contains(r.selectOrder, id)) return 0;
-  const bool combo = control->kind == ColorControl::kValueCombo;
-  if ((combo && code == CBN_SELENDOK) || (!combo && code == BN_CLICKED)) return Change(*control, dialog, handled);
+  if (!control || !Contains(r.selectOrder, Ctl_OrderId(id)) || Contains(r.unrouted, id)) return 0;
+  const bool button = control->kind == ControlKind::kRadioPair || control->kind == ControlKind::kCheckBox;
+  if ((!button && code == CBN_SELENDOK) || (button && code == BN_CLICKED)) return Change(r, *control, dialog, handled);
   return 0;
 }
 
@@ -172,7 +189,7 @@ INT_PTR DrawItem(const ColorDialogRecord& r, HWND dialog, DRAWITEMSTRUCT* item, 
     return 1;
   }
   const ColorControl* control = Ctl_Find(id);
-  if (!control || control->kind != ColorControl::kValueCombo || !Contains(r.fillOrder, id)) return 0;
+  if (!control || !Contains(r.fillOrder, id)) return 0;
   Ctl_Paint(dialog, *control, item);
   SetHandled(handled);
   return 1;
@@ -208,10 +225,10 @@ INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& r, HWND dialog, UINT message,
       if (context && LOWORD(wParam) != WA_INACTIVE) {
         Uimd_DoConstraints(dialog, 0);
         Uimd_DispHint(dialog, context);
-        const BYTE* working = Drv_GetWorkingDevmode(context);
+        BYTE* working = Drv_GetWorkingDevmode(context);
         if (r.onActivate == Refresh::kFillAndSelect) FillAll(r, dialog);
         if (working)
-          SelectAll(dialog, r.onActivate == Refresh::kFillAndSelect ? r.selectOrder : r.activationSelect, working);
+          SelectAll(r, dialog, r.onActivate == Refresh::kFillAndSelect ? r.selectOrder : r.activationSelect, working);
       }
       SetHandled(handled);
       return 0;
@@ -219,7 +236,12 @@ INT_PTR Dlg_RunColorCycle(const ColorDialogRecord& r, HWND dialog, UINT message,
     case kRefreshMessage: {
       if (r.onRefreshMessage == Refresh::kNone) return 0;
       FillAll(r, dialog);
-      if (const BYTE* working = Drv_GetWorkingDevmode(ContextOf(dialog))) SelectAll(dialog, r.selectOrder, working);
+      if (BYTE* working = Drv_GetWorkingDevmode(ContextOf(dialog))) {
+        SelectAll(r, dialog, r.selectOrder, working);
+        // The graphics fields follow the text or image settings changed outside the dialog.
+        static constexpr int kRadios[] = {kGraphMatchText};
+        if (r.refreshStoresGraphics) StoreAll(r, dialog, kRadios, working);
+      }
       SetHandled(handled);
       return 1;
     }

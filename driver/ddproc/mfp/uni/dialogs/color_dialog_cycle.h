@@ -3,6 +3,8 @@
 // OK, Cancel, help, owner-drawn items, activation and the end.
 #pragma once
 
+#include "color_controls.h"
+
 #include <win/types.h>
 #include <win/user.h>
 
@@ -27,7 +29,7 @@ struct ColorDialogRecord {
   DWORD hintId;
   DWORD helpTopic;  // the Help button's topic
   std::span<const int> fillOrder;
-  std::span<const int> selectOrder;  // also the store order of OK
+  std::span<const int> selectOrder;  // also the store order of OK; 1475 stands for the radio pair
   std::span<const int> measureSet;
   std::span<const int> iconControls;
   std::span<const FieldCopy> defaultFields;
@@ -38,6 +40,16 @@ struct ColorDialogRecord {
   bool routesProfileButtons;              // 1393 (download) and 1528 (management)
   const DWORD* helpMap;     // {control, help id} pairs ending with {0, 0}
   const LONG* disableList;  // ends at the first value of 0 or less
+  // The RGB-source and Graphics forms; their `carried` is the fill order unless given.
+  ColorForms forms = {};
+  // Message 1124 stores the Graphics radios after the fill and select (dialogs of the full form).
+  bool refreshStoresGraphics = false;
+  // Controls of the select and store order whose clicks are not offered as changes.
+  std::span<const int> unrouted = {};
+  // Hidden at the end of WM_INITDIALOG; `managementControls` too when the model's
+  // profile-management flag is 0.
+  std::span<const int> hiddenAtInit = {};
+  std::span<const int> managementControls = {};
 };
 
 // Runs one message of the dialog; writes 1 through `handled` (when given) for every message it

@@ -2,6 +2,7 @@
 // listed; an id whose dialog is not part of this build answers as an unknown one.
 #include "dialog_dispatcher.h"
 
+#include "color_setting_dialogs.h"
 #include "halftone_dialogs.h"
 
 #include <iterator>
@@ -24,7 +25,7 @@ static_assert(std::size(kDialogs) == 14);
 
 DialogProcedure Dlg_FindProcedure(DWORD dialogId) {
   for (const DialogEntry& e : kDialogs)
-    if (e.id == dialogId) return e.procedure;
+    if (e.id == dialogId) return e.procedure ? e.procedure : Dlg_ColorSettingProcedure(dialogId);
   return nullptr;
 }
 

@@ -43,20 +43,29 @@ void Dlg_PaintComboItem(const DRAWITEMSTRUCT* item, WORD iconId, LPCWSTR text) {
 }
 
 void Dlg_DrawOptionItem(HWND dialog, const DRAWITEMSTRUCT* item, const OptionList& list) {
+  Dlg_DrawListItem(dialog, item, list, nullptr, nullptr);
+}
+
+void Dlg_DrawListItem(HWND, const DRAWITEMSTRUCT* item, const OptionList& list, ItemTextFallback fallback,
+                      const void* context) {
   if (item->itemID == static_cast<UINT>(-1)) {
     Dlg_DrawItemFocus(item, 0);
     return;
   }
   if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
     Dlg_FillItemBackground(item, 0);
+    bool painted = false;
     for (BYTE* o = Opt_FirstItem(list); o; o = Opt_NextItem(list, o)) {
       if (Opt_ItemValue(o) != static_cast<LONG>(item->itemData)) continue;
       const WORD icon = Opt_GetU32(o, option_field::kReserved) ? Opt_GetU16(o, option_field::kKind) : 0;
       WCHAR text[option_field::kTextChars + 1] = {};
       Opt_GetWide(o, option_field::kText, option_field::kTextChars, text, option_field::kTextChars + 1);
       Dlg_PaintComboItem(item, icon, text);
+      painted = true;
       break;
     }
+    WCHAR text[260] = {};
+    if (!painted && fallback && fallback(context, item->itemData, text)) Dlg_PaintComboItem(item, 0, text);
   }
   if ((item->itemAction & ODA_FOCUS) || ((item->itemState & ODS_FOCUS) && GetFocus() == item->hwndItem))
     Dlg_DrawItemFocus(item, 0);

@@ -135,6 +135,27 @@ const DeviceOptionRecord* Opt_FindDeviceOption(const DeviceOptionRecord* table, 
   return nullptr;
 }
 
+const DeviceOptionRecord* Opt_FindDeviceOptionNoCase(const DeviceOptionRecord* table, const char* name,
+                                                     size_t* position) {
+  if (!name) return nullptr;
+  for (size_t i = 0; const DeviceOptionRecord* r = Record(table, i); ++i)
+    if (Opt_FieldEqualsNoCase(r->name, sizeof r->name, name)) {
+      if (position) *position = i;
+      return r;
+    }
+  return nullptr;
+}
+
+bool Opt_FindItemPosition(const BYTE* items, const char* key, DWORD* position) {
+  if (!items || !key) return false;
+  for (DWORD i = 0; !Opt_ItemKeyEmpty(items + i * kDeviceOptionItemSize); ++i)
+    if (Opt_ItemKeyEquals(items + i * kDeviceOptionItemSize, key)) {
+      if (position) *position = i;
+      return true;
+    }
+  return false;
+}
+
 const BYTE* Opt_SelectedItem(const DeviceOptionRecord* table, size_t position, const BYTE* settings) {
   const DeviceOptionRecord* r = Record(table, position);
   if (!r || !settings || position >= dset::kOptionSlotMax || !r->items) return nullptr;

@@ -42,6 +42,12 @@ extern "C" VLDR_EXPORT BOOL WINAPI DDProc_DeviceCapabilities(void* model, void* 
 const BYTE* Opt_SelectedItem(const DeviceOptionRecord* table, size_t position, const BYTE* settings);
 // The first record of that exact name, with its position; null when there is none.
 const DeviceOptionRecord* Opt_FindDeviceOption(const DeviceOptionRecord* table, const char* name, size_t* position);
+// The same with the name compared without regard to case (whole name).
+const DeviceOptionRecord* Opt_FindDeviceOptionNoCase(const DeviceOptionRecord* table, const char* name,
+                                                     size_t* position);
+// The position of the first item keyed `key` (case-insensitive, whole key) in a device option's
+// item list; false when the list has none.
+bool Opt_FindItemPosition(const BYTE* items, const char* key, DWORD* position);
 
 BOOL Bin_IsEnabled(const DeviceOptionRecord* table, const BYTE* settings, const BYTE* trayItem);
 BOOL Media_IsUsable(const ModelInfo& model, LONG value, const BYTE* settings);

@@ -3,7 +3,7 @@
 // VLDRPROC's own module) into a temporary folder: dispatch, changes offered to the conflict
 // check, Default, OK and Cancel on the caller's DEVMODE bytes, help, the module's binding and
 // the missing DEVMODE cases.
-#include "caller_records.h"
+#include "dialog_host.h"
 #include "color_dialog_cycle.h"
 #include "dialog_dispatcher.h"
 #include "dialog_globals.h"
@@ -28,77 +28,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace ui = plat::ui::testing;
-using namespace test_callers;
-using vpdtest::BinDir;
-using vpdtest::TempFolder;
-using vpdtest::Wide;
-
-using OpenFn = INT_PTR(WINAPI*)(DWORD, FARPROC, HWND, LPARAM, BOOL);
-
-constexpr size_t kDevmodeBytes = 8088;
-
-BYTE* Working(Caller& c) { return Drv_GetWorkingDevmode(c.get()); }
-std::vector<BYTE> Bytes(const BYTE* p) { return std::vector<BYTE>(p, p + kDevmodeBytes); }
-
-bool CalledWith(const std::string& prefix) {
-  for (const std::string& call : plat::testing::ModuleCalls())
-    if (call.rfind(prefix, 0) == 0) return true;
-  return false;
-}
-size_t CallsNamed(const std::string& name) {
-  size_t n = 0;
-  for (const std::string& call : plat::testing::ModuleCalls()) n += call.rfind(name + " ", 0) == 0 || call == name;
-  return n;
-}
-std::string N(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
-
-// A folder with a stand-in for VLDRPROC's own module and, unless told otherwise, VLDRUIMD.DLL.
-class DialogHost : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { Mdl_LoadModelDataFrom(Wide(BinDir() / "VLDRPROC.VPD").c_str()); }
-  static void TearDownTestSuite() { Mdl_ReleaseModelData(); }
-
-  void SetUp() override {
-    fs::copy_file(BinDir() / "VLDRMODS.DLL", folder_.path() / "VLDRPROC.DLL");
-    self_ = LoadLibraryW(Wide(folder_.path() / "VLDRPROC.DLL").c_str());
-    Mod_SetInstance(self_);
-    WithModule(true);
-    plat::testing::ClearModuleCalls();
-    ui::ClearHelpCalls();
-    ui::ClearMessageLog();
-  }
-  void TearDown() override {
-    Mod_SetInstance(nullptr);
-    FreeLibrary(self_);
-    FreeLibrary(opener_);
-  }
-  void WithModule(bool present) {
-    const fs::path uimd = folder_.path() / "VLDRUIMD.DLL";
-    if (present && !fs::exists(uimd)) fs::copy_file(BinDir() / "VLDRUIMD.DLL", uimd);
-    if (!present) fs::remove(uimd);
-  }
-  std::u16string ModulePath() const { return Wide(folder_.path() / "VLDRUIMD.DLL"); }
-
-  // Opens the dialog as the property sheet would. The opener is the build's own copy of the
-  // module, a file apart from the one the dialog loads from its folder, so that the dialog's load
-  // alone decides whether that one is mapped.
-  HWND Open(DWORD id, Caller& caller) {
-    auto open = win::GetProc<OpenFn>(opener_, "UimdTest_OpenColorDialog");
-    return reinterpret_cast<HWND>(open(id, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&DDProc_DlgProc)),
-                                       nullptr, reinterpret_cast<LPARAM>(caller.get()), FALSE));
-  }
-  HMODULE opener_ = LoadLibraryW(Wide(BinDir() / "VLDRUIMD.DLL").c_str());
-
-  TempFolder folder_;
-  HMODULE self_ = nullptr;
-};
+using namespace dialogtest;
 
 TEST(Dispatch, EachIdReachesItsProcedureAndOthersAnswerZero) {
   EXPECT_NE(Dlg_FindProcedure(2529), nullptr);
   EXPECT_NE(Dlg_FindProcedure(2530), nullptr);
-  for (DWORD id : {0u, 121u, 157u, 2506u, 156u}) {
+  for (DWORD id : {0u, 121u, 157u, 2531u, 156u}) {
     DWORD handled = 7;
     MEASUREITEMSTRUCT mis{ODT_COMBOBOX, 1330, 0, 0, 0, 0};
     EXPECT_EQ(DDProc_DlgProc(id, nullptr, WM_MEASUREITEM, 1330, reinterpret_cast<LPARAM>(&mis), &handled), 0) << id;

@@ -52,8 +52,8 @@ TEST_F(SampleModel, BuildsTheWholeBlock) {
   EXPECT_EQ(m.ZoomRange.maximum, 400);
   EXPECT_EQ(m.TabPaperTextPosRange.minimum, -100);
   EXPECT_EQ(m.DevInfo.dmColor, 3);
-  EXPECT_EQ(m.MachineInfoGroupCount, 4u);
-  EXPECT_EQ(m.CountryCode, 1u);
+  EXPECT_EQ(m.MachineInfoGroupCount, 7u);
+  EXPECT_EQ(m.CountryCode, 1033u);
   EXPECT_EQ(m.TwoColorMode, 1u);
   EXPECT_EQ(m.EasySetIconCount, 3u);
   EXPECT_EQ(m.EasySetDefaultIcon, 301);
@@ -74,7 +74,7 @@ TEST_F(SampleModel, BuildsTheWholeBlock) {
   char text[129];
   Tray_CopyText(Tray_Table()[4], text, sizeof text);
   EXPECT_STREQ(text, "Tray 3 (1500 sheets, tandem)");
-  BYTE* custom = Opt_FindByKey(Mdl_ListView(m.CustomMediaTypeList), "MediaThick1");
+  BYTE* custom = Opt_FindByKey(Mdl_ListView(m.CustomMediaTypeList), "Thick1");
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(Opt_ItemValue(custom), 3);
 

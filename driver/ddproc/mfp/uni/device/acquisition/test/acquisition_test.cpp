@@ -5,7 +5,10 @@
 #include "credential_cipher.h"
 #include "printer_data/printer_data_values.h"
 
+#include <plat/identity.h>
+#include <plat/registry.h>
 #include <plat/registry_testing.h>
+#include <win/error.h>
 #include <win/memory.h>
 #include <win/module.h>
 #include <win/registry.h>
@@ -186,6 +189,22 @@ TEST_F(Acquisition, ASecondRunAsksNothingCachedAndAChangedStampRereadsItsItems) 
     EXPECT_EQ(third.count(e) ? third[e] : 0, equipment.count(e) ? equipment.at(e) : 0) << e;
   EXPECT_EQ(win::LiveBlockCount(), live);
   EXPECT_EQ(folder_.Count("VLDRBDCL", "load"), folder_.Count("VLDRBDCL", "unload"));
+}
+
+// A user hive that cannot be opened (a folder stands where its file belongs): nothing is read or
+// stored, and every run still answers from the device.
+TEST_F(Acquisition, AnUnusableRegistryNeverFailsTheFlow) {
+  const std::string hive = plat::UserHivePath(plat::SidTextOfUid(plat::ProcessUser().uid));
+  fs::create_directories(hive);
+  for (int run = 0; run < 2; ++run) {
+    DWORD states[6];
+    ASSERT_EQ(Run(kAllFlags, states), 1) << run;
+    EXPECT_STREQ(options_[0].value, "OpMachine4") << run;
+    EXPECT_STREQ(options_[1].value, "EnaOpWLAN") << run;
+    EXPECT_EQ(CachedAsked(Asked()), kFirstRunCalls) << run;
+  }
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key), ERROR_SUCCESS) << "still unusable";
 }
 
 TEST_F(Acquisition, StatesTheDeviceLeavesOpenAreAskedAndNeverStored) {

@@ -10,15 +10,19 @@
 #include "option_item.h"
 #include "paper_records.h"
 
+#include <plat/ports.h>
 #include <plat/registry_testing.h>
 #include <plat/testing.h>
+#include <win/error.h>
 #include <win/module.h>
 #include <win/spooler.h>
 #include <win/sync.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -65,11 +69,7 @@ class Inquiry : public ::testing::Test {
     fs::copy_file(bdctest::BinDir() / "VLDRPROC.DLL", folder_.path() / "VLDRPROC.DLL");
     self_ = LoadLibraryW(bdctest::Wide(folder_.path() / "VLDRPROC.DLL").c_str());
     ASSERT_NE(self_, nullptr);
-    PRINTER_INFO_2W p{};
-    p.pPrinterName = const_cast<LPWSTR>(u"TX-63");
-    p.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
-    p.pPortName = const_cast<LPWSTR>(u"IP_127.0.0.1");
-    queue_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+    queue_ = AddQueue(u"TX-63", u"IP_127.0.0.1");
     ASSERT_NE(queue_, nullptr);
     folder_.Scenario(kDevice + Papers(3));
     BuildModel();
@@ -79,6 +79,13 @@ class Inquiry : public ::testing::Test {
     Mdl_FreeList(model_.InTrayList);
     Mdl_FreeList(model_.MediaTypeList);
     if (self_) FreeLibrary(self_);
+  }
+  static HANDLE AddQueue(const char16_t* name, const char16_t* port) {
+    PRINTER_INFO_2W p{};
+    p.pPrinterName = const_cast<LPWSTR>(name);
+    p.pDriverName = const_cast<LPWSTR>(u"TX-63Series");
+    p.pPortName = const_cast<LPWSTR>(port);
+    return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
   }
   void BuildModel() {
     model_.CustomMediaType = 1;
@@ -162,6 +169,65 @@ TEST_F(Inquiry, TheNetworkRoadWritesSelectionsTraysAndCustomNames) {
   ASSERT_EQ(Inquire(settings.data()), static_cast<DWORD>(kInquiryDone));
   EXPECT_EQ(optionsChanged_, 0u);
   EXPECT_EQ(traysChanged_, 1u);
+}
+
+// The USB road: a queue on a USB port whose port side answers the status job from the scenario.
+TEST_F(Inquiry, TheUsbRoadWritesWhatThePortSideAnswered) {
+  const std::string bin = std::getenv("VLDR_BIN_DIR");
+  plat::testing::ScopedSetting portSide("PORTSIDE", bin + "/PORTSIDE.DLL");
+  ASSERT_EQ(plat::AddPort(u"USB001", u"USB Monitor", PORT_TYPE_WRITE | PORT_TYPE_READ, u""), ERROR_SUCCESS);
+  HANDLE usbQueue = AddQueue(u"TX-63 USB", u"USB001");
+  ASSERT_NE(usbQueue, nullptr);
+  const std::string status = "[usb.status]\nrow key=INTRAY2 value=ENABLE\nrow key=TRAY1PAPERSIZE value=A3\n"
+                             "row key=TRAY1PAPERDIRECTION value=SEF\nrow key=TRAY1PAPERTYPE value=PAPER\n";
+  struct Case {
+    const char* model;
+    DWORD want;
+  } cases[] = {{"TX-63", kInquiryDone}, {"TX-99", kInquiryForeignDevice}};
+  for (const auto& c : cases) {
+    folder_.Scenario(kDevice + Papers(3) + status + "row key=MODEL value=" + c.model + "\n");
+    std::vector<BYTE> settings(kDeviceSettingsSize, 0);
+    const auto before = settings;
+    ASSERT_EQ(Inquire(settings.data(), 1, 0x4 | 0x20, u"TX-63 USB"), c.want) << c.model;
+    if (c.want != kInquiryDone) {
+      EXPECT_EQ(settings, before) << c.model;
+      EXPECT_EQ(optionsChanged_, 99u) << c.model;
+      continue;
+    }
+    EXPECT_EQ(traysChanged_, 1u);
+    DWORD number;
+    std::memcpy(&number, settings.data() + 32, 4);
+    EXPECT_EQ(number, 1u);
+    EXPECT_EQ(Pdm_Get(settings.data(), Dev_TrayField(0, dset::tray::kPaperSize)), 8u) << "OutA3";
+    EXPECT_EQ(Pdm_Get(settings.data(), Dev_TrayField(0, PdmScalar<WORD>{38})), 2u) << "landscape";
+    EXPECT_EQ(Pdm_Get(settings.data(), Dev_TrayField(0, dset::tray::kMediaType)), 1u) << "Plain";
+    EXPECT_EQ(MediaName(1001), u"") << "paper names are the network road's, asked only with 0x8000";
+  }
+  ClosePrinter(usbQueue);
+}
+
+// Model data with more trays than the record's ten and more device options than its 64 slots:
+// everything past them stays as it was.
+TEST_F(Inquiry, OversizeModelsStayInsideTheRecord) {
+  Mdl_FreeList(model_.InTrayList);
+  ASSERT_TRUE(Mdl_AllocList(model_.InTrayList, 12, 48));
+  for (DWORD i = 0; i < 12; ++i)
+    Opt_WriteHead(Mdl_ListItem(model_.InTrayList, i), 48, "InTray1", static_cast<LONG>(0x101 + i), 0);
+  table_.assign(71, DeviceOptionRecord{});
+  for (size_t i = 0; i < 70; ++i) {
+    std::strcpy(table_[i].name, "OpWLAN");
+    table_[i].items = wlanItems_.data();
+  }
+  std::vector<BYTE> settings(kDeviceSettingsSize, 0);
+  const auto before = settings;
+  ASSERT_EQ(Inquire(settings.data()), static_cast<DWORD>(kInquiryDone));
+  DWORD last;
+  std::memcpy(&last, settings.data() + 32 + 48 * 9, 4);
+  EXPECT_EQ(last, 0x10Au) << "the tenth tray has its record";
+  EXPECT_TRUE(std::equal(settings.begin() + 512, settings.begin() + 696, before.begin() + 512)) << "past ten trays";
+  EXPECT_EQ(Pdm_Get(settings.data(), Dev_OptionSlot(63)), 1u) << "EnaOpWLAN in the last slot";
+  EXPECT_TRUE(std::equal(settings.begin() + 696 + 4 * 64, settings.end(), before.begin() + 696 + 4 * 64))
+      << "past 64 slots";
 }
 
 TEST_F(Inquiry, TwentyFivePaperNamesRenameTwentyCutToFitWhileReadersSeeWholeNames) {

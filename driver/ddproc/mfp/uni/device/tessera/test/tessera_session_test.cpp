@@ -237,7 +237,8 @@ TEST(TesseraSession, QueriesPassTheirConstants) {
   EXPECT_EQ(s->result, 9u);
   EXPECT_EQ(Tsra_QueryPermanentSetting(s, record), 1u);
   Tsra_CallAccessWarmUp();
-  EXPECT_EQ(Tsra_CallWakeUpDevice(3), 0);
+  EXPECT_EQ(Tsra_CallWakeUpDevice("127.0.0.1"), 0);
+  EXPECT_EQ(Value(f.Calls("TSRAWakeUpDevice").at(0), "address"), "127.0.0.1");
   Tsra_FreeSession(s);
   for (auto& e : host.folder().Log()) EXPECT_EQ(e.Find("unused"), nullptr) << e.entry << " is never called";
 }
