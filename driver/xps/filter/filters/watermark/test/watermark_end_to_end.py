@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """VLDRXWMK.DLL in the pipeline stand-in, end to end, checked with outside parties.
 
-  watermark_end_to_end.py BIN_DIR SOURCE_DIR BUILD_DIR
+  watermark_end_to_end.py BIN_DIR SOURCE_DIR BUILD_DIR [CORPUS_DIR]
 
 Packages come from Ghostscript's xpswrite (pages of mixed sizes and orientations), from the
-sample documents with the sample tickets and from a package written here (two documents of three
-pages with Glyphs text and a NavigateUri holding "&amp;"). Tickets go on the job and on every page
-with the page's own paper (print_tickets.py attach --page-papers). Every xpspipe run has the
-layer's system folder at the build's system modules (the font subsetter) and the build's
-test-font configuration.
+sample documents with the sample tickets, from the shared corpus (packages of other programs; the
+script ends with 77, skipped, when the corpus is absent) and from a package written here (two
+documents of three pages with Glyphs text and a NavigateUri holding "&amp;"). Tickets go on the
+job and on every page with the page's own paper (print_tickets.py attach --page-papers). Every
+xpspipe run has the layer's system folder at the build's system modules (the font subsetter)
+and the build's test-font configuration.
 
 Rendered with libgxps's xpstopng and MuPDF's mutool at 96 dpi: every watermarked page shows the
 watermark centred on its origin (the page's own, turned with its orientation), in its colour
@@ -28,6 +29,7 @@ import tempfile
 import zipfile
 
 BIN, SOURCE, BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
+CORPUS = sys.argv[4] if len(sys.argv) > 4 else os.path.join(SOURCE, "..", "shared", "corpus")
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters"))
 import check_package  # noqa: E402  (the host's outside-party checks: XML re-parse, renders, PNG decoding)
@@ -107,7 +109,7 @@ def written_package(work):
 def pages_of(package):
     with zipfile.ZipFile(package) as z:
         _, documents = print_tickets.job_parts(z)
-        return [(p, z.read(p).decode("utf-8")) for _, ps in documents for p in ps]
+        return [(p, print_tickets.read_part(z, p).decode("utf-8")) for _, ps in documents for p in ps]
 
 
 def watermark_parts(package):
@@ -118,9 +120,9 @@ def watermark_parts(package):
 
 def viewport(package, page_markup):
     """The brush's Viewport (x, y, w, h) of the dictionary the page names."""
-    source = re.search(r'<ResourceDictionary Source="/([^"]+)"', page_markup).group(1)
+    source = re.findall(r'<ResourceDictionary Source="/([^"]+)"', page_markup)[-1]
     with zipfile.ZipFile(package) as z:
-        dictionary = z.read(source).decode("utf-8")
+        dictionary = print_tickets.read_part(z, source).decode("utf-8")
     return tuple(float(v) for v in re.search(r'Viewport="([^"]+)"', dictionary).group(1).split(","))
 
 
@@ -374,6 +376,32 @@ def ghostscript_cases(work):
             check_watermark(tag, inp, out, work, set(pages), page_origins(inp), tools=tools, cell=cell)
 
 
+def corpus_cases(work):
+    """Real packages written by other programs (embedded obfuscated fonts of their own, tickets
+    of their own, parts stored as interleaved pieces): every page watermarked, the document's
+    fonts kept beside the watermark's one. False when the corpus is absent."""
+    if not os.path.isdir(CORPUS):
+        return False
+    for stem in ("report-one-page", "interleaved-ten-pages"):
+        source = os.path.join(CORPUS, stem + ".xps")
+        if not os.path.exists(source):
+            fail("the corpus package %s is missing" % source)
+            continue
+        inp, out = run(work, source, ticket("--wm-text", "CORPUS", "--wm-size", "48", "--wm-colour", "Custom:0,160,0"),
+                       "corpus-" + stem)
+        if not out:
+            continue
+        with zipfile.ZipFile(inp) as z:
+            before = {print_tickets.part_of(n) for n in z.namelist() if ".odttf" in n.lower()}
+        with zipfile.ZipFile(out) as z:
+            after = {print_tickets.part_of(n) for n in z.namelist() if ".odttf" in n.lower()}
+        if not before <= after or len(after - before) != 1:
+            fail("corpus-%s: font parts %s before, %s after" % (stem, sorted(before), sorted(after)))
+        check_watermark("corpus-" + stem, inp, out, work, set(range(1, len(pages_of(inp)) + 1)), page_origins(inp),
+                        (0, 160, 0))
+    return True
+
+
 def long_job(work):
     """500 pages: one font part and one dictionary for the whole job."""
     package = gs_package(work, "long", [(612, 792)] * 500)
@@ -396,9 +424,13 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for case in (written_cases, ghostscript_cases, long_job):
             case(work)
+        corpus = corpus_cases(work)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
+    if not corpus:
+        print("skipped: the corpus folder %s is absent; every other case passed" % CORPUS)
+        return 77
     print("watermark_end_to_end: every case passed")
     return 0
 
