@@ -126,6 +126,17 @@ def viewport(package, page_markup):
     return tuple(float(v) for v in re.search(r'Viewport="([^"]+)"', dictionary).group(1).split(","))
 
 
+def written_colour(package, page_markup):
+    """The colour the dictionary the page names asks for over white: its Glyphs' fill blended
+    with its Canvas's opacity."""
+    source = re.findall(r'<ResourceDictionary Source="/([^"]+)"', page_markup)[-1]
+    with zipfile.ZipFile(package) as z:
+        dictionary = print_tickets.read_part(z, source).decode("utf-8")
+    fill = re.search(r'<Glyphs Fill="#([0-9A-Fa-f]{6})"', dictionary).group(1)
+    opacity = float(re.search(r'<Canvas Opacity="([^"]+)"', dictionary).group(1))
+    return tuple(round(opacity * int(fill[i:i + 2], 16) + (1 - opacity) * 255) for i in (0, 2, 4))
+
+
 # --- renders ------------------------------------------------------------------------------------
 
 def render(tool, package, work, tag):
@@ -182,6 +193,13 @@ def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=No
             if not changed:
                 fail("%s: no watermark drawn" % where)
                 continue
+            if colour:
+                counts = {}
+                for p in changed:
+                    counts[p[2]] = counts.get(p[2], 0) + 1
+                common = max(counts, key=counts.get)
+                if max(abs(c - e) for c, e in zip(common, colour)) > 4:
+                    fail("%s: the watermark's colour is %s, expected %s" % (where, common, colour))
             if not cell:
                 continue
             x, y, w, h = viewport(out, pages[n - 1][1])
@@ -195,13 +213,6 @@ def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=No
             want = centre(n) if centre else (x + w / 2, y + h / 2)
             if abs(cx - want[0]) > 6 or abs(cy - want[1]) > 6:
                 fail("%s: centred at (%.1f, %.1f), expected about (%.1f, %.1f)" % (where, cx, cy, want[0], want[1]))
-            if colour:
-                counts = {}
-                for p in changed:
-                    counts[p[2]] = counts.get(p[2], 0) + 1
-                common = max(counts, key=counts.get)
-                if max(abs(c - e) for c, e in zip(common, colour)) > 4:
-                    fail("%s: the watermark's colour is %s, expected %s" % (where, common, colour))
 
 
 def font_file(package, part):
@@ -373,7 +384,8 @@ def ghostscript_cases(work):
             fonts, dictionaries = watermark_parts(out)
             if len(fonts) != 1:
                 fail("%s: %d font parts, expected one" % (tag, len(fonts)))
-            check_watermark(tag, inp, out, work, set(pages), page_origins(inp), tools=tools, cell=cell)
+            colour = written_colour(out, pages_of(out)[0][1])
+            check_watermark(tag, inp, out, work, set(pages), page_origins(inp), colour, tools=tools, cell=cell)
 
 
 def corpus_cases(work):
