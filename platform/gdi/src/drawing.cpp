@@ -167,6 +167,14 @@ int WINAPI IntersectClipRect(HDC handle, int left, int top, int right, int botto
   return s.userClip.right > s.userClip.left && s.userClip.bottom > s.userClip.top ? SIMPLEREGION : NULLREGION;
 }
 
+int WINAPI GetClipBox(HDC handle, RECT* rect) {
+  auto dc = Dc(handle);
+  RasterTarget t;
+  if (!dc || !rect || !TargetOf(*dc, &t)) return ERROR;
+  *rect = {t.clip.left - t.origin.x, t.clip.top - t.origin.y, t.clip.right - t.origin.x, t.clip.bottom - t.origin.y};
+  return rect->right > rect->left && rect->bottom > rect->top ? SIMPLEREGION : NULLREGION;
+}
+
 int WINAPI SelectClipRgn(HDC handle, HRGN region) {
   auto dc = Dc(handle);
   if (!dc || region) return ERROR;  // only the removal of the clip is known

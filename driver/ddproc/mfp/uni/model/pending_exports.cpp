@@ -18,7 +18,4 @@ VLDR_EXPORT LONG WINAPI Bidi_PrintStart_SSO(void*, void*, void*, void*, void*, v
 VLDR_EXPORT LONG WINAPI Bidi_PrnterEvent_Initialize(void*, void*, void*, void*, void*) { return 0; }
 VLDR_EXPORT LONG WINAPI Bidi_DocumentPropertySheets_Init(void*, void*, void*, void*, void*, void*) { return 0; }
 
-// The printer view.
-VLDR_EXPORT void WINAPI DrawPrinterView(void*, void*, void*) {}
-
 }  // extern "C"

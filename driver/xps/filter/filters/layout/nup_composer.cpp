@@ -38,12 +38,8 @@ HRESULT WriteNewSheet(SheetComposer* composer, IXpsDocumentConsumer* consumer, R
     double width = 0, height = 0;
     HRESULT hr = composer->GetSheetSize(&width, &height);
     if (FAILED(hr)) return hr;
-    xpsfw::ComBstr name;
-    xpsfw::PartNameGenerator names(u"Layout");
-    if (FAILED(hr = names.MakeName(xpsfw::kPartFixedPage, name.Put()))) return hr;
     win::ComPtr<IFixedPage> sheet;
-    xpsfw::PartFactory factory(consumer);
-    if (FAILED(hr = factory.CreateFixedPage(width, height, name.Text(), sheet.Put()))) return hr;
+    if (FAILED(hr = NewSheetPart(consumer, width, height, sheet.Put()))) return hr;
     if (FAILED(hr = composer->SetPage(sheet.Get()))) return hr;
     win::ComPtr<IPrintWriteStream> out;
     if (FAILED(hr = sheet->GetWriteStream(out.Put()))) return hr;

@@ -44,6 +44,9 @@ class NupComposer final : public SheetComposer {
   HRESULT WriteBorders(std::u16string* text);
 
   LONG GridOrientation() const { return gridOrientation_; }
+  int PageCount() const { return pageCount_; }
+  // The orientation of the sheet (the first page's settings, turned with the sheet).
+  LONG SheetOrientation() const { return settings_.orientation; }
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   const NupSettings& Nup() const { return nup_; }

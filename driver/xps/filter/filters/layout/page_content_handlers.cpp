@@ -169,8 +169,8 @@ HRESULT PageMarkupHandler::AppendProduced(const std::function<HRESULT(BSTR*)>& p
 
 // In place.
 
-PageInPlaceHandler::PageInPlaceHandler(IPrintWriteStream* stream, SheetComposer* composer)
-    : PageMarkupHandler(stream, composer, std::u16string()) {
+PageInPlaceHandler::PageInPlaceHandler(IPrintWriteStream* stream, SheetComposer* composer, std::u16string baseUri)
+    : PageMarkupHandler(stream, composer, std::move(baseUri)) {
   if (!composer_ || !stream_) throw xpsfw::CXDException(E_POINTER);
 }
 
@@ -249,8 +249,6 @@ HRESULT PageInPlaceHandler::endElement(const WCHAR*, int, const WCHAR*, int, con
 
 // Embedded in another sheet.
 
-namespace {
-
 std::u16string PageNameOf(SheetComposer* composer) {
   IFixedPage* page = nullptr;
   if (!composer || FAILED(composer->GetPage(&page)) || !page) return {};
@@ -259,8 +257,6 @@ std::u16string PageNameOf(SheetComposer* composer) {
   std::u16string name = uri.Text();
   return SUCCEEDED(xpsfw::MakeAbsoluteUri(&name)) ? name : std::u16string();
 }
-
-}  // namespace
 
 PageEmbedHandler::PageEmbedHandler(IPrintWriteStream* stream, SheetComposer* composer)
     : PageMarkupHandler(stream, composer, PageNameOf(composer)) {

@@ -27,6 +27,9 @@ class SheetComposer;
 // part names (fragments, resource references, references with a scheme) stay.
 std::u16string AbsoluteReference(const std::u16string& base, const std::u16string& value);
 
+// The absolute part name of the composer's page; empty when it has none.
+std::u16string PageNameOf(SheetComposer* composer);
+
 class PageMarkupHandler : public xpsfw::MarkupSaxHandler {
  protected:
   // baseUri: the source page's name when references must be made absolute, else empty.
@@ -54,8 +57,9 @@ class PageMarkupHandler : public xpsfw::MarkupSaxHandler {
 
 class PageInPlaceHandler final : public PageMarkupHandler {
  public:
-  // Throws CXDException(E_POINTER) for a null composer or stream.
-  PageInPlaceHandler(IPrintWriteStream* stream, SheetComposer* composer);
+  // Throws CXDException(E_POINTER) for a null composer or stream. With a base name (a page
+  // written into a new part, as a poster tile is) the references are made absolute against it.
+  PageInPlaceHandler(IPrintWriteStream* stream, SheetComposer* composer, std::u16string baseUri = {});
 
   HRESULT STDMETHODCALLTYPE startDocument() override;
   HRESULT STDMETHODCALLTYPE startElement(const WCHAR* namespaceUri, int namespaceUriLength, const WCHAR* localName,

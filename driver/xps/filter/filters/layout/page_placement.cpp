@@ -29,17 +29,24 @@ void PrintableRects(const LayoutSettings& settings, LONG resolution, Rect* page,
   *sheet = ToRect(b);
 }
 
+void OutputSheetGeometry(const LayoutSettings& settings, LONG resolution, double size[2], Rect* content) {
+  xpsfw::PaperInfo output = settings.paper.output;
+  if (settings.orientation == kLandscape) output.SwapAxes();
+  const int index = resolution == 1 ? 1 : 0;
+  const double dpi = xpsfw::kResolutionDpi[index];
+  size[0] = output.widthDots / dpi * 96;
+  size[1] = output.heightDots / dpi * 96;
+  xpsfw::PrintableArea area{0, 0, 0, 0};
+  output.GetPrintableArea(index, &area);
+  *content = ToRect(area);
+}
+
 HRESULT CreatePageComposer(const LayoutSettings& settings, const PlacementSide& side, IFixedPage* page,
                            std::unique_ptr<PageComposer>* composer) {
   if (!page || !composer) return E_POINTER;
-  xpsfw::PaperInfo output = settings.paper.output;
-  if (settings.orientation == kLandscape) output.SwapAxes();
-  const int index = side.resolution == 1 ? 1 : 0;
-  const double dpi = xpsfw::kResolutionDpi[index];
-  const double size[2] = {output.widthDots / dpi * 96, output.heightDots / dpi * 96};
-  xpsfw::PrintableArea area{0, 0, 0, 0};
-  output.GetPrintableArea(index, &area);
-  const Rect content = ToRect(area);
+  double size[2];
+  Rect content;
+  OutputSheetGeometry(settings, side.resolution, size, &content);
   try {
     composer->reset(new PageComposer(size, &content, page));
   } catch (const std::bad_alloc&) {
@@ -128,6 +135,15 @@ HRESULT ApplyBindShift(const LayoutSettings& settings, const PlacementSide& side
   const double tx = (free.width - width * scale) / 2 + free.x - place.x;
   const double ty = (free.height - height * scale) / 2 + free.y - place.y;
   return composer->Translate(&tx, &ty);
+}
+
+HRESULT ApplyBookletBindShift(const LayoutSettings& settings, const PlacementSide& side, BookletSheetComposer* booklet) {
+  if (!booklet) return E_POINTER;
+  const BindShiftSettings& bind = settings.bindShift;
+  if (!bind.enabled) return S_OK;
+  const double shift = (side.onBackSide == 1 ? bind.backLength : bind.frontLength) * kThousandthsToUnits;
+  booklet->SetCellShift(shift, bind.mode == kBindShiftAuto ? 1 : 0);
+  return S_OK;
 }
 
 HRESULT ApplyImageShift(const LayoutSettings& settings, SheetComposer* composer, LONG backSide) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "layout_settings.h"
+#include "booklet_sheet_composer.h"
 #include "page_composer.h"
 
 #include <memory>
@@ -32,6 +33,9 @@ struct FitResult {
 // The input and output papers' printable rectangles, both turned for a landscape page.
 void PrintableRects(const LayoutSettings& settings, LONG resolution, Rect* page, Rect* sheet);
 
+// The output paper, turned for a landscape page: its size and printable area in 1/96 inch.
+void OutputSheetGeometry(const LayoutSettings& settings, LONG resolution, double size[2], Rect* content);
+
 // A composer for the page on the output paper: the sheet size and its printable area.
 HRESULT CreatePageComposer(const LayoutSettings& settings, const PlacementSide& side, IFixedPage* page,
                            std::unique_ptr<PageComposer>* composer);
@@ -51,6 +55,10 @@ HRESULT ApplyBindShift(const LayoutSettings& settings, const PlacementSide& side
 // The side the gutter lies on: the filter binding side, mirrored on the back side when it, or
 // the binding side, equals that of the last sheet.
 LONG BindShiftSide(const LayoutSettings& settings, const PlacementSide& side);
+
+// The binding shift in booklet mode: the cell the booklet side fills next gets the gutter, made
+// by reducing the page ("Auto") or by moving it ("Parallel").
+HRESULT ApplyBookletBindShift(const LayoutSettings& settings, const PlacementSide& side, BookletSheetComposer* booklet);
 
 HRESULT ApplyImageShift(const LayoutSettings& settings, SheetComposer* composer, LONG backSide);
 HRESULT ApplyRotate180(const LayoutSettings& settings, SheetComposer* composer);

@@ -55,6 +55,18 @@ HRESULT PageResourceCopier::CopyPageResources(IFixedPage* source, IFixedPage* sh
   return xpsfw::CopyPageResources(source, sheet);
 }
 
+HRESULT NewSheetPart(IXpsDocumentConsumer* consumer, double width, double height, IFixedPage** sheet) {
+  if (!consumer || !sheet) return E_POINTER;
+  return xpsfw::AtComBoundary([&]() -> HRESULT {
+    xpsfw::ComBstr name;
+    xpsfw::PartNameGenerator names(u"Layout");
+    HRESULT hr = names.MakeName(xpsfw::kPartFixedPage, name.Put());
+    if (FAILED(hr)) return hr;
+    xpsfw::PartFactory factory(consumer);
+    return factory.CreateFixedPage(width, height, name.Text(), sheet);
+  });
+}
+
 void AppendSheetHeader(WideStringBuffer* text, double width, double height) {
   text->Append(kXmlDeclaration);
   text->Append(u"<FixedPage Width=\"");

@@ -43,6 +43,9 @@ class PageResourceCopier final : public ResourceCopier {
   HRESULT CopyPageResources(IFixedPage* source, IFixedPage* sheet) override;
 };
 
+// A new empty FixedPage part of the size, named by the layout stem, made on the consumer.
+HRESULT NewSheetPart(IXpsDocumentConsumer* consumer, double width, double height, IFixedPage** sheet);
+
 // The XML declaration and the unclosed FixedPage start tag of a new sheet of the size.
 void AppendSheetHeader(xpsfw::WideStringBuffer* text, double width, double height);
 inline constexpr char16_t kSheetEnd[] = u"></FixedPage>";

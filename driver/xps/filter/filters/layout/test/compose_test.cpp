@@ -1,5 +1,7 @@
 // The composers: exact markup pieces, the rewriting handlers, N-up grids, orders, placement and
 // borders, the sheet tickets, and the placement of a page on its paper.
+#include "blank_page_composer.h"
+#include "booklet_sheet_composer.h"
 #include "border_path_builder.h"
 #include "compose_fakes.h"
 #include "nup_composer.h"
@@ -7,6 +9,7 @@
 #include "page_composer.h"
 #include "page_content_handlers.h"
 #include "page_placement.h"
+#include "poster_sheet_composer.h"
 
 #include "core/number_text.h"
 #include "parts/load_xml_dom.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <win/msxml_sax.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -556,6 +560,295 @@ TEST(PageComposer, FailuresAreReportedAndThePageIsNotSent) {
   PageFixture g(816, 1056, {0, 0, 816, 1056});
   consumer.sendResult = E_ACCESSDENIED;
   EXPECT_EQ(g.composer->EmitSheet(&consumer), E_ACCESSDENIED);
+}
+
+// Posters.
+
+std::unique_ptr<PosterSheetComposer> Poster(SheetComposer* source, LONG type, RecordingCopier* copier,
+                                            const LONG* resolution, LONG line = 0) {
+  NupSettings n = Nup(type, 0);
+  n.posterMarginLine = line;
+  return std::make_unique<PosterSheetComposer>(source, n, copier, resolution);
+}
+
+TEST(PosterSheetComposer, TilesCoverThePageRowByRow) {
+  RecordingCopier copier;
+  const LONG resolution = 0;
+  struct {
+    LONG type;
+    int f;
+  } cases[] = {{kNupPoster22, 2}, {kNupPoster33, 3}, {kNupPoster44, 4}};
+  for (const auto& c : cases) {
+    PageFixture f(816, 1056, {16, 16, 784, 1024});
+    auto poster = Poster(f.composer.get(), c.type, &copier, &resolution);
+    ASSERT_EQ(poster->ArrangeTiles(), S_OK);
+    ASSERT_EQ(poster->Tiles().size(), static_cast<size_t>(c.f * c.f));
+    for (int r = 0; r < c.f; ++r)
+      for (int col = 0; col < c.f; ++col) {
+        // f times larger about the content origin, the tile's piece moved onto it
+        const double e = 16 - 16.0 * c.f;
+        const std::string scale = Narrow(xpsfw::NumberText(c.f).Text());
+        EXPECT_EQ(Elements(poster->Tiles()[static_cast<size_t>(r * c.f + col)]),
+                  scale + ",0.000000,0.000000," + scale + "," + Narrow(xpsfw::NumberText(e - 784.0 * col).Text()) +
+                      "," + Narrow(xpsfw::NumberText(e - 1024.0 * r).Text()))
+            << c.f << " " << r << " " << col;
+      }
+  }
+  PageFixture f(816, 1056, {16, 16, 784, 1024});
+  EXPECT_THROW(Poster(f.composer.get(), kNupPoster22, nullptr, &resolution), xpsfw::CXDException);
+}
+
+TEST(PosterSheetComposer, CutLine) {
+  RecordingCopier copier;
+  PageFixture f(816, 1056, {16, 16, 784, 1024});
+  const LONG dpi600 = 0, dpi1200 = 1;
+  EXPECT_EQ(Narrow(Poster(f.composer.get(), kNupPoster22, &copier, &dpi600)->CutLine().c_str()),
+            "<Path Stroke=\"#000000\" StrokeThickness=\"0.160000\" StrokeDashArray=\"2.400000 4.800000\" Data=\"M "
+            "16.320000,16.320000 L 799.680000,16.320000 L 799.680000,1039.680000 L 16.320000,1039.680000 z\"/>");
+  EXPECT_EQ(Narrow(Poster(f.composer.get(), kNupPoster22, &copier, &dpi1200)->CutLine().c_str()),
+            "<Path Stroke=\"#000000\" StrokeThickness=\"0.160000\" StrokeDashArray=\"1.200000 2.400000\" Data=\"M "
+            "16.160000,16.160000 L 799.840000,16.160000 L 799.840000,1039.840000 L 16.160000,1039.840000 z\"/>");
+}
+
+TEST(PosterSheetComposer, EveryTileIsANewPageWithResourcesAndTicket) {
+  xpsfw::testing::ComScope com;
+  const LONG resolution = 0;
+  const std::string page =
+      R"(<FixedPage Width="816" Height="1056" xmlns="http://schemas.microsoft.com/xps/2005/06">)"
+      R"(<Glyphs FontUri="../Resources/f.ttf" UnicodeString="a" OriginX="1" OriginY="1" FontRenderingEmSize="1"/></FixedPage>)";
+  for (LONG line : {0, 1}) {
+    RecordingCopier copier;
+    PageFixture f(816, 1056, {16, 16, 784, 1024}, page);
+    f.composer->AddTicketFlags(kTicketOrientation);
+    auto poster = Poster(f.composer.get(), kNupPoster22, &copier, &resolution, line);
+    FakeConsumer consumer;
+    ASSERT_EQ(poster->EmitSheet(&consumer), S_OK);
+    ASSERT_EQ(consumer.sent.size(), 4u);
+    EXPECT_EQ(consumer.tickets.size(), 4u);
+    EXPECT_EQ(copier.sources.size(), 4u);
+    const char* offsets[] = {"-16.000000,-16.000000", "-800.000000,-16.000000", "-16.000000,-1040.000000",
+                             "-800.000000,-1040.000000"};
+    for (size_t t = 0; t < 4; ++t) {
+      const std::string tile = consumer.sent[t]->written.data;
+      EXPECT_NE(tile.find("RenderTransform=\"2.000000,0.000000,0.000000,2.000000," + std::string(offsets[t]) + "\""),
+                std::string::npos)
+          << tile;
+      EXPECT_NE(tile.find("FontUri=\"/Documents/1/Resources/f.ttf\""), std::string::npos) << tile;
+      EXPECT_EQ(tile.find("StrokeDashArray") != std::string::npos, line == 1) << tile;
+      EXPECT_NE(consumer.sent[t]->TicketText().find("PageOrientation"), std::string::npos);
+      win::ComPtr<IXMLDOMDocument2> dom;
+      EXPECT_EQ(xpsfw::LoadXmlDomFromText(win::Utf8ToUtf16(tile.substr(sizeof kXml - 1)).c_str(), dom.Put()), S_OK);
+    }
+  }
+  // A tile that cannot be sent stops the poster with the failure.
+  RecordingCopier copier;
+  PageFixture f(816, 1056, {16, 16, 784, 1024});
+  auto poster = Poster(f.composer.get(), kNupPoster33, &copier, &resolution);
+  FakeConsumer consumer;
+  consumer.sendResult = E_ACCESSDENIED;
+  EXPECT_EQ(poster->EmitSheet(&consumer), E_ACCESSDENIED);
+  EXPECT_EQ(consumer.sent.size(), 1u);
+}
+
+// Blank sheets.
+
+TEST(BlankPageComposer, AnEmptySheetWithItsTicket) {
+  xpsfw::testing::ComScope com;
+  const double size[2] = {816, 1056};
+  const Rect content{16, 16, 784, 1024};
+  BlankPageComposer blank(size, &content);
+  EXPECT_EQ(blank.IsFull(), 1);
+  const double d = 5;
+  EXPECT_EQ(blank.Translate(&d, &d), S_OK);
+  EXPECT_EQ(Elements(&blank), "1.000000,0.000000,0.000000,1.000000,0.000000,0.000000");
+  blank.AddTicketFlags(kTicketBlankPage);
+  FakeConsumer consumer;
+  ASSERT_EQ(blank.EmitSheet(&consumer), S_OK);
+  ASSERT_EQ(consumer.sent.size(), 1u);
+  EXPECT_NE(consumer.sent[0]->Content().find("Width=\"816.000000\" Height=\"1056.000000\"></FixedPage>"),
+            std::string::npos);
+  EXPECT_NE(consumer.sent[0]->TicketText().find("BlankPage"), std::string::npos);
+  BlankPageComposer failing(size, &content);
+  consumer.sendResult = E_ACCESSDENIED;
+  EXPECT_EQ(failing.EmitSheet(&consumer), E_ACCESSDENIED);
+}
+
+// Booklet sides.
+
+// A portrait A4 job at 600 dpi with the margins in dots.
+LayoutSettings BookletJob(LONG binding = kBookletLeft, LONG marginX = 100, LONG marginY = 100) {
+  LayoutSettings s;
+  s.orientation = kPortrait;
+  s.duplexType = kBooklet;
+  s.bookletBinding = binding;
+  for (xpsfw::PaperInfo* p : {&s.paper.input, &s.paper.output}) {
+    p->widthDots = 4960;
+    p->heightDots = 7015;
+    p->marginXDots = marginX;
+    p->marginYDots = marginY;
+    p->printableWidthDots = 4960 - 2 * marginX;
+    p->printableHeightDots = 7015 - 2 * marginY;
+  }
+  return s;
+}
+
+struct BookletFixture {
+  explicit BookletFixture(const LayoutSettings& job, LONG backSide = 0)
+      : settings(job), side(job, &copier, backSide, &resolution) {}
+  // A page composer of the job's paper for a fake page, placed on its paper.
+  SheetComposer* Page(int n) {
+    sources.push_back(testing::NewPage(u"/Documents/1/Pages/" + win::Utf8ToUtf16(std::to_string(n)) + u".fpage",
+                                       kPlainPage));
+    std::unique_ptr<PageComposer> page;
+    EXPECT_EQ(CreatePageComposer(settings, PlacementSide{}, sources.back().Get(), &page), S_OK);
+    EXPECT_EQ(PlacePage(settings, PlacementSide{}, page.get()), S_OK);
+    return page.release();
+  }
+  HRESULT Add(SheetComposer* page) {
+    HRESULT hr = side.AddBookletPage(page, &settings);
+    if (FAILED(hr)) delete page;
+    return hr;
+  }
+  LayoutSettings settings;
+  RecordingCopier copier;
+  LONG resolution = 0;
+  BookletSheetComposer side;
+  std::vector<win::ComPtr<FakePage>> sources;
+};
+
+// The centre of the page's printable area on the sheet.
+PointD PrintableCentre(SheetComposer* page) {
+  Rect own;
+  page->GetContentRect(&own);
+  return Map(page, {own.x + own.width / 2, own.y + own.height / 2});
+}
+
+TEST(BookletSheetComposer, TwoCellsOnTheTurnedSheet) {
+  BookletFixture f(BookletJob());
+  double w, h;
+  f.side.GetSheetSize(&w, &h);
+  EXPECT_NEAR(w, 7015 / 6.25, 1e-9);  // 1122.4 x 793.6
+  EXPECT_NEAR(h, 4960 / 6.25, 1e-9);
+  EXPECT_NEAR(f.side.CellPageSize()[0], 793.6, 1e-9);
+  EXPECT_NEAR(f.side.CellPageSize()[1], 1122.4, 1e-9);
+  SheetComposer* first = f.Page(1);
+  SheetComposer* last = f.Page(8);
+  ASSERT_EQ(f.Add(first), S_OK);
+  ASSERT_EQ(f.Add(last), S_OK);
+  EXPECT_EQ(f.side.IsFull(), 1);
+  EXPECT_EQ(f.Add(f.Page(2)), E_FAIL);
+  ASSERT_EQ(f.side.Inner()->PlacePages(), S_OK);
+  // Left binding, first side: the first page added stands right of the fold, the other left,
+  // each centred in its half.
+  Rect content;
+  f.side.GetContentRect(&content);
+  PointD a = PrintableCentre(first), b = PrintableCentre(last);
+  EXPECT_NEAR(a.x, content.x + content.width * 3 / 4, 1e-6);
+  EXPECT_NEAR(b.x, content.x + content.width / 4, 1e-6);
+  EXPECT_NEAR(a.y, h / 2, 1e-6);
+  EXPECT_NEAR(b.y, h / 2, 1e-6);
+  // A landscape job gives portrait sheets with the cells stacked.
+  LayoutSettings landscape = BookletJob();
+  landscape.orientation = kLandscape;
+  BookletFixture g(landscape);
+  g.side.GetSheetSize(&w, &h);
+  EXPECT_LT(w, h);
+  EXPECT_EQ(g.side.Inner()->Columns(), 0);  // fixed by the first page
+}
+
+TEST(BookletSheetComposer, CellOrderFollowsBindingAndSide) {
+  struct {
+    LONG binding, backSide;
+    bool firstAfterFold;  // the first page added stands right of (below) the fold
+  } cases[] = {{kBookletLeft, 0, true}, {kBookletLeft, 1, false}, {kBookletRight, 0, false},
+               {kBookletRight, 1, true}};
+  for (const auto& c : cases) {
+    BookletFixture f(BookletJob(c.binding), c.backSide);
+    SheetComposer* first = f.Page(1);
+    ASSERT_EQ(f.Add(first), S_OK);
+    ASSERT_EQ(f.side.AddBlankCell(), S_OK);
+    ASSERT_EQ(f.side.Inner()->PlacePages(), S_OK);
+    double w, h;
+    f.side.GetSheetSize(&w, &h);
+    EXPECT_EQ(PrintableCentre(first).x > w / 2, c.firstAfterFold) << c.binding << " " << c.backSide;
+    EXPECT_EQ(f.side.IsAllBlank(), 0);
+  }
+}
+
+TEST(BookletSheetComposer, GutterShrinksOrMovesApart) {
+  const double gutter = 19.2;
+  double plainScale = 0;
+  for (LONG fit : {-1, 1, 0}) {
+    BookletFixture f(BookletJob());
+    SheetComposer* first = f.Page(1);
+    SheetComposer* second = f.Page(2);
+    if (fit >= 0) f.side.SetCellShift(gutter, fit);
+    ASSERT_EQ(f.Add(first), S_OK);
+    if (fit >= 0) f.side.SetCellShift(gutter, fit);
+    ASSERT_EQ(f.Add(second), S_OK);
+    ASSERT_EQ(f.side.Inner()->PlacePages(), S_OK);
+    xpsfw::Matrix2D m;
+    first->GetTransform(&m);
+    const double scale = std::hypot(m.m11, m.m12);
+    double w, h;
+    f.side.GetSheetSize(&w, &h);
+    const double apart = PrintableCentre(first).x - PrintableCentre(second).x;
+    if (fit < 0) {
+      plainScale = scale;
+      EXPECT_NEAR(apart, (w - 2 * 16) / 2, 1e-6);
+    } else if (fit == 1) {
+      EXPECT_LT(scale, plainScale);  // smaller, to leave the gutter beside the fold
+      EXPECT_NEAR(apart, (w - 2 * 16) / 2 + gutter, 1e-6);
+    } else {
+      EXPECT_NEAR(scale, plainScale, 1e-12);  // the same size, each moved away from the fold
+      EXPECT_NEAR(apart, (w - 2 * 16) / 2 + 2 * gutter, 1e-6);
+    }
+  }
+}
+
+TEST(BookletSheetComposer, UnequalMarginsStayCentred) {
+  BookletFixture f(BookletJob(kBookletLeft, 100, 300));
+  SheetComposer* first = f.Page(1);
+  SheetComposer* second = f.Page(2);
+  ASSERT_EQ(f.Add(first), S_OK);
+  ASSERT_EQ(f.Add(second), S_OK);
+  ASSERT_EQ(f.side.Inner()->PlacePages(), S_OK);
+  // Margins 16 across and 48 along the turned sheet: each printable area in the middle of its
+  // half of the sheet's printable area.
+  double w, h;
+  f.side.GetSheetSize(&w, &h);
+  Rect content;
+  f.side.GetContentRect(&content);
+  EXPECT_NEAR(content.x, 48, 1e-9);
+  EXPECT_NEAR(PrintableCentre(first).x, content.x + content.width * 3 / 4, 1e-6);
+  EXPECT_NEAR(PrintableCentre(second).x, content.x + content.width / 4, 1e-6);
+  EXPECT_NEAR(PrintableCentre(first).y, h / 2, 1e-6);
+}
+
+TEST(BookletSheetComposer, BordersOnlyRoundPagesAndTheSheetMarkup) {
+  xpsfw::testing::ComScope com;
+  LayoutSettings job = BookletJob();
+  job.bookletBorder = 1;
+  BookletFixture f(job);
+  ASSERT_EQ(f.Add(f.Page(1)), S_OK);
+  ASSERT_EQ(f.side.AddBlankCell(), S_OK);
+  ASSERT_EQ(f.side.Inner()->PlacePages(), S_OK);
+  const std::string border = Narrow(f.side.BorderMarkup().c_str());
+  EXPECT_EQ(Count(border, "<Path Stroke=\"#FF000000\" StrokeThickness=\"0.320000\""), 1) << border;
+  FakeConsumer consumer;
+  ASSERT_EQ(f.side.EmitSheet(&consumer), S_OK);
+  ASSERT_EQ(consumer.sent.size(), 1u);
+  const std::string sheet = consumer.sent[0]->written.data;
+  win::ComPtr<IXMLDOMDocument2> dom;
+  EXPECT_EQ(xpsfw::LoadXmlDomFromText(win::Utf8ToUtf16(sheet.substr(sizeof kXml - 1)).c_str(), dom.Put()), S_OK)
+      << sheet;
+  EXPECT_EQ(Count(sheet, "<Path Data"), 1);  // the one page; the blank cell writes nothing
+  EXPECT_EQ(f.copier.sources.size(), 1u);
+  BookletFixture blanks(job);
+  ASSERT_EQ(blanks.side.AddBlankCell(), S_OK);
+  ASSERT_EQ(blanks.side.AddBlankCell(), S_OK);
+  EXPECT_EQ(blanks.side.IsAllBlank(), 1);
+  EXPECT_TRUE(blanks.side.BorderMarkup().empty());
 }
 
 // Placement.

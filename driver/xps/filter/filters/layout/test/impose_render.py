@@ -28,7 +28,11 @@ import check_package  # noqa: E402
 import print_tickets  # noqa: E402
 import xps_package  # noqa: E402
 
-DLL = os.path.join(BIN, "IMPOSE.DLL") + "={5B0E8C21-7A4D-4F36-8E19-2D7C4A6B9F03}"
+# With --filter VLDRXLAY the same tables run through the layout filter itself, which keeps the
+# sheet side itself: a back-side case is then the second page of a duplex job.
+LAYOUT = "--filter" in sys.argv and sys.argv[sys.argv.index("--filter") + 1] == "VLDRXLAY"
+DLL = os.path.join(BIN, "VLDRXLAY.DLL") if LAYOUT else \
+    os.path.join(BIN, "IMPOSE.DLL") + "={5B0E8C21-7A4D-4F36-8E19-2D7C4A6B9F03}"
 TOOLS = {"xpstopng": "libgxps-utils", "mutool": "mupdf-tools"}
 MARK = 40.0       # side of a mark, 1/96 inch
 INSET = 32.0      # marks stand this far inside the printable area, farther than any shift moves them
@@ -300,28 +304,40 @@ def nup_case(work, kind, order, pages, margin=MARGIN, landscape=(), tag=""):
             check_sheet(name, tool, sheets[0], size, w, h, margin, {n + 1: m for n, m in enumerate(maps)}, sizes=sizes)
 
 
+def one_up_job(ticket, printer, w, h):
+    """The pages, ticket and index of the page under test: IMPOSE.DLL takes the side from the
+    printer name; through the layout filter a back side is the second page of a duplex job, after
+    a page without marks."""
+    if LAYOUT and printer == "back":
+        empty = '<FixedPage xmlns="http://schemas.microsoft.com/xps/2005/06" Width="%g" Height="%g" xml:lang="en"/>' % (w, h)
+        return [empty, marker_page(1, w, h, MARGIN)], ticket + ["--duplex", "Duplex"], 1
+    return [marker_page(1, w, h, MARGIN)], ticket, 0
+
+
 def one_up_case(work, name, ticket, maps_of, printer="front", hidden=(), paper=LETTER, out_size=None, base=None):
     """One marker page imposed with the ticket; with base (the ticket and map of the same job
     without a shift) the shift is also judged by difference: each mark moves from where the
     unshifted render shows it by what the two maps say."""
     w, h = paper
-    source, out = impose(work, name, [marker_page(1, w, h, MARGIN)], ticket, printer)
+    pages, ticket, k = one_up_job(ticket, printer, w, h)
+    source, out = impose(work, name, pages, ticket, printer)
     if not out:
         return
     unshifted = None
     if base:
-        _, unshifted = impose(work, name + "_base", [marker_page(1, w, h, MARGIN)], base[0], printer)
+        base_pages, base_ticket, _ = one_up_job(base[0], printer, w, h)
+        _, unshifted = impose(work, name + "_base", base_pages, base_ticket, printer)
         if not unshifted:
             return
     with tempfile.TemporaryDirectory(dir=work) as folder:
-        before = renders(source, folder, "_in")
+        before = {tool: sheets[k:] for tool, sheets in renders(source, folder, "_in").items()}
         calibrate(name, before, w, h, MARGIN, 1)
-        after = renders(out, folder, "_out")
+        after = {tool: sheets[k:] for tool, sheets in renders(out, folder, "_out").items()}
         for tool, sheets in after.items():
             check_sheet(name, tool, sheets[0], out_size or paper, w, h, MARGIN, {1: maps_of}, hidden)
         if not base:
             return
-        plain = renders(unshifted, folder, "_base")
+        plain = {tool: sheets[k:] for tool, sheets in renders(unshifted, folder, "_base").items()}
         for tool in after:
             shifted, still = after[tool][0][0], plain[tool][0][0]
             for corner, (x, y) in mark_origins(w, h, MARGIN).items():
