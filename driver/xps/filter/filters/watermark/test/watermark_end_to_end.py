@@ -71,9 +71,10 @@ def run(work, package, job, name, filters=(WATERMARK,), env=ENV):
         fail("%s: xpspipe failed: %s" % (name, r.stdout.decode(errors="replace")[-400:]))
         return inp, None
     try:
+        check_package.check_zip(out)
         check_package.check_xml(out)
     except SystemExit:
-        fail("%s: a part does not re-parse" % name)
+        fail("%s: unzip or expat refuses the output" % name)
     return inp, out
 
 
@@ -276,6 +277,10 @@ def written_cases(work):
         for p, markup in pages_of(out):
             if "a=1&amp;b=2" not in markup or "page" not in markup:
                 fail("every: %s lost its content" % p)
+        try:
+            check_package.check_new_fonts(out, inp)  # typed as obfuscated, opens de-obfuscated
+        except SystemExit:
+            fail("every: the font part is not an obfuscated font")
         if fonts:
             font_checks(work, inp, out, fonts[0])
     # First page only, moved and turned, with a circle frame (drawn by mutool only).
@@ -426,10 +431,15 @@ def long_job(work):
 
 def main():
     for tool, package in (("gs", "ghostscript"), ("xpstopng", "libgxps-utils"), ("mutool", "mupdf-tools"),
-                          ("fc-match", "fontconfig")):
+                          ("fc-match", "fontconfig"), ("unzip", "unzip")):
         if shutil.which(tool) is None:
             print("watermark_end_to_end: %s is missing (Debian package %s; run tools/setup.sh)" % (tool, package))
             return 1
+    try:
+        import fontTools  # noqa: F401
+    except ImportError:
+        print("watermark_end_to_end: fontTools is missing (Debian package python3-fonttools; run tools/setup.sh)")
+        return 1
     if not os.path.exists(os.path.join(FONTS, "fonts.conf")):
         print("watermark_end_to_end: the build's test fonts are missing (%s)" % FONTS)
         return 1
