@@ -13,6 +13,8 @@
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
 //   vldrinspect [FOLDER] --address QUEUE   (the printer address, the pre-check and, for a USB
 //               queue, the printer's options and trays; the report alone)
+//   vldrinspect [FOLDER] --control-info QUEUE   (the refresh of the queue's job-control record
+//               against the printer and the stored state it leaves; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
 //   vldrinspect [FOLDER] --road QUEUE [--wakes N]   (the road and Tessera API version of the
@@ -26,6 +28,7 @@
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "address_report.h"
+#include "control_info_report.h"
 #include "bdc_report.h"
 #include "device_report.h"
 #include "model_summary.h"
@@ -125,11 +128,12 @@ int main(int argc, char** argv) {
   std::string snmpAddress;
   std::string addressQueue;
   std::string deviceQueue;
+  std::string controlQueue;
   std::string roadQueue;
   int wakes = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes") {
+    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes" || arg == "--control-info") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
         return 2;
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
       if (arg == "--address") addressQueue = value;
       else if (arg == "--device") deviceQueue = value;
       else if (arg == "--road") roadQueue = value;
+      else if (arg == "--control-info") controlQueue = value;
       else if ((wakes = std::atoi(value.c_str())) < 0 || wakes > 100) {
         std::fprintf(stderr, "vldrinspect: --wakes takes 0 to 100\n");
         return 2;
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
     });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
+  if (!controlQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintControlInfoReport(module, win::Utf8ToUtf16(controlQueue)); });
   if (!deviceQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) {
       return PrintDeviceReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(deviceQueue), bdc.community);

@@ -16,7 +16,7 @@ namespace {
 
 std::mutex g_lock;
 std::map<uintptr_t, std::shared_ptr<Window>>& Table() {
-  static std::map<uintptr_t, std::shared_ptr<Window>> table;
+  static std::map<uintptr_t, std::shared_ptr<Window>>& table = *new std::map<uintptr_t, std::shared_ptr<Window>>();
   return table;
 }
 uintptr_t g_next = 0x20000;

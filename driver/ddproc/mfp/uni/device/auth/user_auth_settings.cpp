@@ -27,7 +27,97 @@ constexpr const char16_t* kSubKeyNames[] = {
     u"BoxFileName",    u"BoxNumber",    u"PassCopy",    u"Middle Server Setting",
 };
 
-// An open subkey, closed at the end of its scope.
+// The queue's subkeys as a value source; each key is opened (created) once, on first use.
+class RegistrySource : public UserValueSource {
+ public:
+  RegistrySource(HANDLE printer, LPCWSTR vendor) : printer_(printer), vendor_(vendor) {}
+  ~RegistrySource() override {
+    for (HKEY k : keys_)
+      if (k) RegCloseKey(k);
+  }
+  RegistrySource(const RegistrySource&) = delete;
+  RegistrySource& operator=(const RegistrySource&) = delete;
+
+  HKEY Key(UserSubKey which) {
+    const int i = static_cast<int>(which);
+    if (!tried_[i]) {
+      tried_[i] = true;
+      Usr_OpenSubKey(printer_, vendor_, which, &keys_[i]);
+    }
+    return keys_[i];
+  }
+  bool HasKey(UserSubKey which) override { return Key(which) != nullptr; }
+  LSTATUS Query(UserSubKey which, LPCWSTR name, DWORD* type, BYTE* data, DWORD* size) override {
+    HKEY key = Key(which);
+    return key ? RegQueryValueExW(key, name, nullptr, type, data, size) : ERROR_FILE_NOT_FOUND;
+  }
+
+ private:
+  static constexpr int kCount = static_cast<int>(UserSubKey::kMiddleServerSetting) + 1;
+  HANDLE printer_;
+  LPCWSTR vendor_;
+  HKEY keys_[kCount] = {};
+  bool tried_[kCount] = {};
+};
+
+// One subkey of a source.
+struct Values {
+  UserValueSource& source;
+  UserSubKey sub;
+};
+
+// Reads a value of at most `capacity` bytes; FALSE when it is missing, larger, or of another
+// type than `type` (0 accepts any type). `*size` receives the bytes read.
+BOOL ReadRaw(Values v, LPCWSTR name, DWORD type, void* data, DWORD capacity, DWORD* size) {
+  DWORD stored = 0, bytes = capacity;
+  if (v.source.Query(v.sub, name, &stored, static_cast<LPBYTE>(data), &bytes) != ERROR_SUCCESS) return FALSE;
+  if (bytes > capacity || (type && stored != type)) return FALSE;
+  *size = bytes;
+  return TRUE;
+}
+
+// A value of exactly `size` bytes (and of `type` when it is not 0).
+BOOL ReadExact(Values v, LPCWSTR name, DWORD type, void* data, DWORD size) {
+  DWORD stored = 0, bytes = 0;
+  if (v.source.Query(v.sub, name, &stored, nullptr, &bytes) != ERROR_SUCCESS || bytes != size) return FALSE;
+  if (type && stored != type) return FALSE;
+  bytes = size;
+  return v.source.Query(v.sub, name, &stored, static_cast<LPBYTE>(data), &bytes) == ERROR_SUCCESS && bytes == size;
+}
+
+BOOL ReadDword(Values v, LPCWSTR name, DWORD* value) {
+  DWORD d = 0;
+  if (!ReadExact(v, name, REG_DWORD, &d, sizeof d)) return FALSE;
+  *value = d;
+  return TRUE;
+}
+
+// A wide text of at most `chars` units: the read fails for a longer value; what is read keeps
+// chars - 1 units at most and is terminated.
+BOOL ReadWideText(Values v, LPCWSTR name, char16_t* field, size_t chars) {
+  char16_t buffer[kUserNameChars] = {};
+  static_assert(kUserNameChars >= kDepartmentNameChars && kUserNameChars >= kSecurePrintIdChars &&
+                kUserNameChars >= kBoxFileNameChars && kUserNameChars >= kBoxNumberChars);
+  DWORD bytes = 0;
+  if (!ReadRaw(v, name, 0, buffer, static_cast<DWORD>(chars * sizeof(char16_t)), &bytes)) return FALSE;
+  const size_t units = win::StrLenBounded(buffer, std::min<size_t>(bytes / sizeof(char16_t), chars - 1));
+  std::memset(field, 0, chars * sizeof(char16_t));
+  std::memcpy(field, buffer, units * sizeof(char16_t));
+  return TRUE;
+}
+
+// An enciphered credential of at most `capacity` bytes and its length (the bytes read).
+BOOL ReadCredential(Values v, LPCWSTR name, BYTE* field, size_t capacity, WORD* length) {
+  device::SecretArray<kCredentialBytes> buffer;
+  DWORD bytes = 0;
+  if (!ReadRaw(v, name, 0, buffer.data(), static_cast<DWORD>(capacity), &bytes)) return FALSE;
+  std::memset(field, 0, capacity);
+  std::memcpy(field, buffer.data(), bytes);
+  *length = static_cast<WORD>(bytes);
+  return TRUE;
+}
+
+// An open subkey, closed at the end of its scope (for the writers).
 class SubKey {
  public:
   SubKey(HANDLE printer, LPCWSTR vendor, UserSubKey which) { Usr_OpenSubKey(printer, vendor, which, &key_); }
@@ -43,61 +133,6 @@ class SubKey {
   HKEY key_ = nullptr;
 };
 
-// Reads a value of at most `capacity` bytes; FALSE when it is missing, larger, or of another
-// type than `type` (0 accepts any type). `*size` receives the bytes read.
-BOOL ReadRaw(HKEY key, LPCWSTR name, DWORD type, void* data, DWORD capacity, DWORD* size) {
-  if (!key) return FALSE;
-  DWORD stored = 0, bytes = capacity;
-  if (RegQueryValueExW(key, name, nullptr, &stored, static_cast<LPBYTE>(data), &bytes) != ERROR_SUCCESS)
-    return FALSE;
-  if (bytes > capacity || (type && stored != type)) return FALSE;
-  *size = bytes;
-  return TRUE;
-}
-
-// A value of exactly `size` bytes (and of `type` when it is not 0).
-BOOL ReadExact(HKEY key, LPCWSTR name, DWORD type, void* data, DWORD size) {
-  if (!key) return FALSE;
-  DWORD stored = 0, bytes = 0;
-  if (RegQueryValueExW(key, name, nullptr, &stored, nullptr, &bytes) != ERROR_SUCCESS || bytes != size) return FALSE;
-  if (type && stored != type) return FALSE;
-  bytes = size;
-  return RegQueryValueExW(key, name, nullptr, &stored, static_cast<LPBYTE>(data), &bytes) == ERROR_SUCCESS &&
-         bytes == size;
-}
-
-BOOL ReadDword(HKEY key, LPCWSTR name, DWORD* value) {
-  DWORD v = 0;
-  if (!ReadExact(key, name, REG_DWORD, &v, sizeof v)) return FALSE;
-  *value = v;
-  return TRUE;
-}
-
-// A wide text of at most `chars` units: the read fails for a longer value; what is read keeps
-// chars - 1 units at most and is terminated.
-BOOL ReadWideText(HKEY key, LPCWSTR name, char16_t* field, size_t chars) {
-  char16_t buffer[kUserNameChars] = {};
-  static_assert(kUserNameChars >= kDepartmentNameChars && kUserNameChars >= kSecurePrintIdChars &&
-                kUserNameChars >= kBoxFileNameChars && kUserNameChars >= kBoxNumberChars);
-  DWORD bytes = 0;
-  if (!ReadRaw(key, name, 0, buffer, static_cast<DWORD>(chars * sizeof(char16_t)), &bytes)) return FALSE;
-  const size_t units = win::StrLenBounded(buffer, std::min<size_t>(bytes / sizeof(char16_t), chars - 1));
-  std::memset(field, 0, chars * sizeof(char16_t));
-  std::memcpy(field, buffer, units * sizeof(char16_t));
-  return TRUE;
-}
-
-// An enciphered credential of at most `capacity` bytes and its length (the bytes read).
-BOOL ReadCredential(HKEY key, LPCWSTR name, BYTE* field, size_t capacity, WORD* length) {
-  device::SecretArray<kCredentialBytes> buffer;
-  DWORD bytes = 0;
-  if (!ReadRaw(key, name, 0, buffer.data(), static_cast<DWORD>(capacity), &bytes)) return FALSE;
-  std::memset(field, 0, capacity);
-  std::memcpy(field, buffer.data(), bytes);
-  *length = static_cast<WORD>(bytes);
-  return TRUE;
-}
-
 BOOL Write(HKEY key, LPCWSTR name, DWORD type, const void* data, DWORD size) {
   return key && RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
@@ -106,8 +141,8 @@ BOOL WriteDword(HKEY key, LPCWSTR name, DWORD value) { return Write(key, name, R
 
 BOOL ReadMiddleServerDword(HANDLE printer, LPCWSTR vendor, LPCWSTR name, DWORD* value) {
   if (!value) return FALSE;
-  SubKey key(printer, vendor, UserSubKey::kMiddleServerSetting);
-  return ReadDword(key.get(), name, value);
+  RegistrySource source(printer, vendor);
+  return ReadDword({source, UserSubKey::kMiddleServerSetting}, name, value);
 }
 
 void WriteMiddleServerDword(HANDLE printer, LPCWSTR vendor, LPCWSTR name, DWORD value) {
@@ -115,7 +150,7 @@ void WriteMiddleServerDword(HANDLE printer, LPCWSTR vendor, LPCWSTR name, DWORD 
   WriteDword(key.get(), name, value);
 }
 
-// Reads one group of values of a subkey; `all` keeps whether every read succeeded.
+// Whether every read of the record succeeded.
 struct Reads {
   bool all = true;
   void Note(BOOL ok) { all = all && ok; }
@@ -167,79 +202,72 @@ void Usr_InitUserAuthRecord(UserAuthRecord* r) {
   r->outputMethod = Pdm_Get(access.bytes(), pdm::kOutputMethod);
 }
 
+BOOL Usr_ParseUserAuthRecord(UserValueSource& source, DWORD serverAuth, DWORD useLogonName, DWORD* logonNameUsed,
+                             DWORD singleSignOn, UserAuthRecord* r) {
+  if (!r) return FALSE;
+  Reads reads;
+  DWORD v = 0;
+  auto dword = [&](Values at, LPCWSTR name, auto apply) {
+    if (ReadDword(at, name, &v)) apply(v); else reads.Note(FALSE);
+  };
+  const Values auth{source, UserSubKey::kAuthentication};
+  reads.Note(source.HasKey(UserSubKey::kAuthentication));
+  dword(auth, u"UserType", [&](DWORD d) { r->userType = static_cast<BYTE>(d); });
+  ReadWideText(auth, u"UserName", r->userName, kUserNameChars);  // a missing name is no error
+  if (serverAuth == 0 && useLogonName == 1 && r->userName[0] == 0) {
+    char16_t name[kLogonNameChars + 1] = {};
+    DWORD size = kLogonNameChars + 1;
+    if (GetUserNameW(name, &size)) {
+      name[kLogonNameChars] = 0;
+      win::StrCopy(r->userName, kUserNameChars, name);
+      if (logonNameUsed) *logonNameUsed = 1;
+    }
+  }
+  reads.Note(ReadCredential(auth, u"UserPass", r->userPassword, kCredentialBytes, &r->userPasswordLength));
+  dword(auth, u"UserServerSetting", [&](DWORD d) { r->userServerSetting = static_cast<WORD>(d); });
+  if (singleSignOn == 1) {
+    dword(auth, u"SSOSetting", [&](DWORD d) { r->singleSignOn = static_cast<BYTE>(d); });
+    dword(auth, u"SecurityContexId", [&](DWORD d) { r->securityContextId = d & 0xFFFF; });
+    DWORD bytes = 0;
+    reads.Note(ReadRaw(auth, u"MICToken", 0, r->micToken, kMicTokenBytes, &bytes));
+    char host[kSsoHostNameBytes] = {};
+    if (ReadRaw(auth, u"SSOHostName", 0, host, kSsoHostNameBytes, &bytes)) {
+      // Stored without a terminator: at most 255 bytes are kept, so the field stays a text.
+      const size_t n = win::StrLenBounded(host, std::min<size_t>(bytes, kSsoHostNameBytes - 1));
+      std::memcpy(r->ssoHostName, host, n);
+      r->ssoHostName[n] = 0;
+    } else {
+      reads.Note(FALSE);
+    }
+  }
+  dword({source, UserSubKey::kMiddleServerSetting}, u"UserType",
+        [&](DWORD d) { r->middleServerUserType = static_cast<BYTE>(d); });
+  const Values account{source, UserSubKey::kAccountTrack};
+  reads.Note(ReadWideText(account, u"DepartmentName", r->departmentName, kDepartmentNameChars));
+  reads.Note(ReadCredential(account, u"DepartmentPass", r->departmentPassword, kCredentialBytes,
+                            &r->departmentPasswordLength));
+  const Values secure{source, UserSubKey::kSecurePrint};
+  reads.Note(ReadWideText(secure, u"ID", r->securePrintId, kSecurePrintIdChars));
+  reads.Note(ReadCredential(secure, u"Pass", r->securePrintPassword, kCredentialBytes, &r->securePrintPasswordLength));
+  reads.Note(ReadWideText({source, UserSubKey::kBoxFileName}, u"BoxFileNameValue", r->boxFileName, kBoxFileNameChars));
+  reads.Note(ReadWideText({source, UserSubKey::kBoxNumber}, u"BoxNumberValue", r->boxNumber, kBoxNumberChars));
+  BYTE method = 0;
+  if (ReadExact({source, UserSubKey::kOutputMethod}, u"OutputMethodValue", 0, &method, 1)) r->outputMethod = method;
+  else reads.Note(FALSE);
+  reads.Note(ReadCredential({source, UserSubKey::kPassCopy}, u"Pass", r->passCopyPassword, kPassCopyBytes,
+                            &r->passCopyPasswordLength));
+  return reads.all ? TRUE : FALSE;
+}
+
 BOOL Usr_ReadUserAuthRecord(HANDLE printer, LPCWSTR vendor, DWORD serverAuth, DWORD useLogonName,
                             DWORD* logonNameUsed, const ModelInfo* model, const BYTE* settings,
                             const DeviceOptionRecord* optionTable, UserAuthRecord* r) {
   if (!r) return FALSE;
-  Reads reads;
-  DWORD v = 0;
-  {
-    SubKey key(printer, vendor, UserSubKey::kAuthentication);
-    reads.Note(bool(key));
-    if (ReadDword(key.get(), u"UserType", &v)) r->userType = static_cast<BYTE>(v); else reads.Note(FALSE);
-    ReadWideText(key.get(), u"UserName", r->userName, kUserNameChars);  // a missing name is no error
-    if (serverAuth == 0 && useLogonName == 1 && r->userName[0] == 0) {
-      char16_t name[kLogonNameChars + 1] = {};
-      DWORD size = kLogonNameChars + 1;
-      if (GetUserNameW(name, &size)) {
-        name[kLogonNameChars] = 0;
-        win::StrCopy(r->userName, kUserNameChars, name);
-        if (logonNameUsed) *logonNameUsed = 1;
-      }
-    }
-    reads.Note(ReadCredential(key.get(), u"UserPass", r->userPassword, kCredentialBytes, &r->userPasswordLength));
-    if (ReadDword(key.get(), u"UserServerSetting", &v)) r->userServerSetting = static_cast<WORD>(v); else reads.Note(FALSE);
-    if (model && model->SingleSignOn == 1) {
-      if (ReadDword(key.get(), u"SSOSetting", &v)) r->singleSignOn = static_cast<BYTE>(v); else reads.Note(FALSE);
-      if (ReadDword(key.get(), u"SecurityContexId", &v)) r->securityContextId = v & 0xFFFF; else reads.Note(FALSE);
-      DWORD bytes = 0;
-      reads.Note(ReadRaw(key.get(), u"MICToken", 0, r->micToken, kMicTokenBytes, &bytes));
-      char host[kSsoHostNameBytes] = {};
-      if (ReadRaw(key.get(), u"SSOHostName", 0, host, kSsoHostNameBytes, &bytes)) {
-        // Stored without a terminator: at most 255 bytes are kept, so the field stays a text.
-        const size_t n = win::StrLenBounded(host, std::min<size_t>(bytes, kSsoHostNameBytes - 1));
-        std::memcpy(r->ssoHostName, host, n);
-        r->ssoHostName[n] = 0;
-      } else {
-        reads.Note(FALSE);
-      }
-    }
-  }
-  {
-    SubKey key(printer, vendor, UserSubKey::kMiddleServerSetting);
-    if (ReadDword(key.get(), u"UserType", &v)) r->middleServerUserType = static_cast<BYTE>(v); else reads.Note(FALSE);
-  }
-  {
-    SubKey key(printer, vendor, UserSubKey::kAccountTrack);
-    reads.Note(ReadWideText(key.get(), u"DepartmentName", r->departmentName, kDepartmentNameChars));
-    reads.Note(ReadCredential(key.get(), u"DepartmentPass", r->departmentPassword, kCredentialBytes,
-                              &r->departmentPasswordLength));
-  }
-  {
-    SubKey key(printer, vendor, UserSubKey::kSecurePrint);
-    reads.Note(ReadWideText(key.get(), u"ID", r->securePrintId, kSecurePrintIdChars));
-    reads.Note(ReadCredential(key.get(), u"Pass", r->securePrintPassword, kCredentialBytes,
-                              &r->securePrintPasswordLength));
-  }
-  {
-    SubKey key(printer, vendor, UserSubKey::kBoxFileName);
-    reads.Note(ReadWideText(key.get(), u"BoxFileNameValue", r->boxFileName, kBoxFileNameChars));
-  }
-  {
-    SubKey key(printer, vendor, UserSubKey::kBoxNumber);
-    reads.Note(ReadWideText(key.get(), u"BoxNumberValue", r->boxNumber, kBoxNumberChars));
-  }
-  {
-    SubKey key(printer, vendor, UserSubKey::kOutputMethod);
-    BYTE method = 0;
-    if (ReadExact(key.get(), u"OutputMethodValue", 0, &method, 1)) r->outputMethod = method; else reads.Note(FALSE);
-  }
+  RegistrySource source(printer, vendor);
+  const BOOL all = Usr_ParseUserAuthRecord(source, serverAuth, useLogonName, logonNameUsed,
+                                           model ? model->SingleSignOn : 0, r);
   if (model && Opt_IsSecurePrintFixed(model, settings, optionTable, printer)) r->outputMethod = 3;
-  {
-    SubKey key(printer, vendor, UserSubKey::kPassCopy);
-    reads.Note(ReadCredential(key.get(), u"Pass", r->passCopyPassword, kPassCopyBytes, &r->passCopyPasswordLength));
-  }
-  return reads.all ? TRUE : FALSE;
+  return all;
 }
 
 void Usr_CopyToDevmode(const UserAuthRecord& r, const BYTE* settings, BYTE* dm) {
@@ -292,8 +320,8 @@ BOOL Usr_ReadUserSettings(HANDLE printer, LPCWSTR vendor, BYTE* devmode, DWORD s
 
 BOOL Usr_ReadMiddleServerValue(HANDLE printer, LPCWSTR vendor, LPCWSTR name, BYTE* data, DWORD size) {
   if (!data) return FALSE;
-  SubKey key(printer, vendor, UserSubKey::kMiddleServerSetting);
-  return ReadExact(key.get(), name, 0, data, size);
+  RegistrySource source(printer, vendor);
+  return ReadExact({source, UserSubKey::kMiddleServerSetting}, name, 0, data, size);
 }
 
 BOOL Usr_WriteMiddleServerValue(HANDLE printer, LPCWSTR vendor, LPCWSTR name, const BYTE* data, DWORD size) {

@@ -95,6 +95,16 @@ BOOL Usr_OpenBoxNumberKey(HANDLE printer, LPCWSTR vendor, HKEY* key);
 BOOL Usr_OpenPassCopyKey(HANDLE printer, LPCWSTR vendor, HKEY* key);
 BOOL Usr_OpenMiddleServerKey(HANDLE printer, LPCWSTR vendor, HKEY* key);
 
+// Where the user's values come from: the queue's registry keys, or values held in memory (the
+// parser's tests and fuzzing). Query follows RegQueryValueExW: a null `data` asks for the size, a
+// value larger than *size gives ERROR_MORE_DATA, and a key that is not there ERROR_FILE_NOT_FOUND.
+class UserValueSource {
+ public:
+  virtual ~UserValueSource() = default;
+  virtual bool HasKey(UserSubKey subKey) = 0;
+  virtual LSTATUS Query(UserSubKey subKey, LPCWSTR name, DWORD* type, BYTE* data, DWORD* size) = 0;
+};
+
 // The record's defaults: all zero, user-server setting 1, output method from the template
 // private DEVMODE.
 void Usr_InitUserAuthRecord(UserAuthRecord* record);
@@ -110,6 +120,10 @@ BOOL Usr_ReadUserSettings(HANDLE printer, LPCWSTR vendor, BYTE* devmode, DWORD s
 BOOL Usr_ReadUserAuthRecord(HANDLE printer, LPCWSTR vendor, DWORD serverAuth, DWORD useLogonName,
                             DWORD* logonNameUsed, const ModelInfo* model, const BYTE* settings,
                             const DeviceOptionRecord* optionTable, UserAuthRecord* record);
+// The reading rules over any source: every value is checked for its type and size; `singleSignOn`
+// is the model's single sign-on flag. The fixed-secure-print rule is the caller's.
+BOOL Usr_ParseUserAuthRecord(UserValueSource& source, DWORD serverAuth, DWORD useLogonName, DWORD* logonNameUsed,
+                             DWORD singleSignOn, UserAuthRecord* record);
 // Copies the record into the DEVMODE at the named offsets.
 void Usr_CopyToDevmode(const UserAuthRecord& record, const BYTE* settings, BYTE* devmode);
 

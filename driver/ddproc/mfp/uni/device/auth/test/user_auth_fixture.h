@@ -26,7 +26,7 @@ class QueueFixture : public ::testing::Test {
   void SetDword(const std::u16string& sub, const char16_t* name, DWORD v) const {
     Set(HKEY_CURRENT_USER, sub, name, REG_DWORD, &v, sizeof v);
   }
-  void SetText(HKEY root, const std::u16string& sub, const char16_t* name, const std::u16string& text) const {
+  void SetWideValue(HKEY root, const std::u16string& sub, const char16_t* name, const std::u16string& text) const {
     Set(root, sub, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
   }
   // A value's bytes, or nullopt-like empty with `found` false.

@@ -50,7 +50,7 @@ class UserSettings : public authtest::QueueFixture {
       Set(root, sub, name, REG_BINARY, b.data(), static_cast<DWORD>(b.size()));
     };
     dword(u"Authentication", u"UserType", 0x102);
-    SetText(root, u"Authentication", u"UserName", user);
+    SetWideValue(root, u"Authentication", u"UserName", user);
     binary(u"Authentication", u"UserPass", std::string(72, '\x5A'));
     dword(u"Authentication", u"UserServerSetting", 0x10003);
     dword(u"Authentication", u"SSOSetting", 0x201);
@@ -58,13 +58,13 @@ class UserSettings : public authtest::QueueFixture {
     binary(u"Authentication", u"MICToken", std::string(37, '\x4D'));
     binary(u"Authentication", u"SSOHostName", "kdc.example.test");
     dword(u"Middle Server Setting", u"UserType", 0x305);
-    SetText(root, u"AccountTrack", u"DepartmentName", u"Sales");
+    SetWideValue(root, u"AccountTrack", u"DepartmentName", u"Sales");
     binary(u"AccountTrack", u"DepartmentPass", std::string(16, '\x44'));
-    SetText(root, u"SecurePrint", u"ID", u"4711");
+    SetWideValue(root, u"SecurePrint", u"ID", u"4711");
     binary(u"SecurePrint", u"Pass", std::string(32, '\x53'));
     binary(u"OutputMethod", u"OutputMethodValue", "\x02");
-    SetText(root, u"BoxFileName", u"BoxFileNameValue", u"report");
-    SetText(root, u"BoxNumber", u"BoxNumberValue", u"12");
+    SetWideValue(root, u"BoxFileName", u"BoxFileNameValue", u"report");
+    SetWideValue(root, u"BoxNumber", u"BoxNumberValue", u"12");
     binary(u"PassCopy", u"Pass", std::string(48, '\x50'));
   }
   BOOL Read(DWORD* logonUsed = nullptr, DWORD serverAuth = 0, DWORD useLogon = 0) {
@@ -125,7 +125,7 @@ TEST_F(UserSettings, AnImpersonatingThreadReadsItsUsersHive) {
   ASSERT_EQ(RegCreateKeyExW(HKEY_USERS, hive.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &users, nullptr),
             ERROR_SUCCESS);
   SeedAll(users, u"bob");
-  SetText(HKEY_CURRENT_USER, u"Authentication", u"UserName", u"process-user");
+  SetWideValue(HKEY_CURRENT_USER, u"Authentication", u"UserName", u"process-user");
   {
     plat::testing::ScopedImpersonation as(uid);
     ASSERT_EQ(Read(), TRUE);
