@@ -2,6 +2,7 @@
 // stored cache value of one item (data size, snapshot split, staleness against a fixed current
 // list), or record lists of a device (options, finishers, memory, network, input trays, a name
 // record) into the translation.
+#include "../current_renewal.h"
 #include "bdc/bdc_session.h"
 #include "cache/device_cache.h"
 #include "cache/renewal.h"
@@ -14,18 +15,8 @@
 
 namespace {
 
-std::vector<RenewalRecord> CurrentList() {
-  std::vector<RenewalRecord> list(kRenewalCategoryCount);
-  for (DWORD c = 0; c < kRenewalCategoryCount; ++c) {
-    list[c].category = c;
-    std::strcpy(list[c].name, Renewal_CategoryName(c));
-    std::memcpy(list[c].stamp, "202612310000000", 15);
-  }
-  return list;
-}
-
 void StoredValue(uint8_t selector, const uint8_t* data, size_t size) {
-  static const std::vector<RenewalRecord> current = CurrentList();
+  static const std::vector<RenewalRecord> current = fuzzrenewal::CurrentList();
   const DeviceItemDescriptor* d = DevItem_Find(selector % kDeviceItemCount);
   std::vector<BYTE> value(data, data + size);  // the cache reads values into its own buffer
   const auto n = static_cast<DWORD>(value.size());

@@ -1,6 +1,9 @@
 // The Bdc report: each export is found by name, as the driver's other modules find it, and each
 // block it returns is decoded by the fields the device services read and freed with GlobalFree.
 #include "bdc_report.h"
+#include "call_log_tail.h"
+
+#include "tessera/tsra_context.h"
 
 #include <plat/settings.h>
 #include <win/error.h>
@@ -30,23 +33,8 @@ WORD Half(const void* block, size_t offset) {
   return v;
 }
 
-struct Named {
-  DWORD value;
-  const char* name;
-};
-// The numeric authentication place and account-track mode of the capability block.
-constexpr Named kPlaces[] = {{1, "None"},          {2, "Server"},          {4, "Device"},
-                             {8, "MiddleServer"}, {16, "DeviceAndServer"}, {32, "DeviceAndExtServer"}};
-constexpr Named kAccountTracks[] = {
-    {1, "None"}, {2, "AccountPassword"}, {4, "Password"}, {8, "OnWithUserAuthentication"}, {16, "UserSelection"}};
-
-template <size_t N>
-const char* NameOf(DWORD value, const Named (&table)[N]) {
-  for (const Named& n : table) {
-    if (n.value == value) return n.name;
-  }
-  return "(unknown)";
-}
+// The texts of the capability block's numeric authentication place and account-track mode.
+const char* NameOf(const char* text) { return text ? text : "(unknown)"; }
 
 // The authentication-capability block: up to 20 entries of a u16 and a 33-byte text, 36 bytes apart.
 constexpr size_t kAuthEntries = 22;
@@ -64,9 +52,9 @@ void PrintTesseraConf(const void* b) {
 
 void PrintAuthCapability(const void* b) {
   std::printf("  authentication capability (744 bytes):\n");
-  std::printf("    place             %lu %s\n", static_cast<unsigned long>(Word(b, 4)), NameOf(Word(b, 4), kPlaces));
+  std::printf("    place             %lu %s\n", static_cast<unsigned long>(Word(b, 4)), NameOf(Tsra_PlaceTextOfBit(Word(b, 4))));
   std::printf("    account track     %lu %s\n", static_cast<unsigned long>(Word(b, 8)),
-              NameOf(Word(b, 8), kAccountTracks));
+              NameOf(Tsra_AccountTrackTextOfBit(Word(b, 8))));
   std::printf("    public users      %s\n", Word(b, 12) == 1 ? "allowed" : "not allowed");
   std::printf("    word at 16        %lu\n", static_cast<unsigned long>(Word(b, 16)));
   const WORD count = Half(b, 20);
@@ -96,11 +84,6 @@ bool Report(const char* what, void* block, void (*print)(const void*)) {
   return true;
 }
 
-std::streamoff LogSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  return in ? static_cast<std::streamoff>(in.tellg()) : 0;
-}
-
 }  // namespace
 
 int PrintBdcReport(HMODULE vldrproc, const BdcRequest& request) {
@@ -113,8 +96,7 @@ int PrintBdcReport(HMODULE vldrproc, const BdcRequest& request) {
     std::printf("Bdc exports: MISSING\n");
     return 1;
   }
-  const std::string log = plat::SettingOr("SIBLING_LOG", "");
-  const std::streamoff logStart = log.empty() ? 0 : LogSize(log);
+  const CallLogTail log;
   const char* address = request.address.c_str();
   const char* community = request.community.c_str();
 
@@ -129,11 +111,6 @@ int PrintBdcReport(HMODULE vldrproc, const BdcRequest& request) {
   std::printf("  wake-up request to %s: %lu (%s)\n", request.wakeRequest.c_str(), static_cast<unsigned long>(sent),
               sent ? "the conversation opened; the send's own answer is not reported" : "no conversation");
 
-  if (!log.empty()) {
-    std::ifstream in(log, std::ios::binary);
-    in.seekg(logStart);
-    std::printf("call log (%s):\n", log.c_str());
-    for (std::string line; std::getline(in, line);) std::printf("  %s\n", line.c_str());
-  }
+  log.Print();
   return usable && answered && sent ? 0 : 1;
 }

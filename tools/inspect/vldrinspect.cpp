@@ -13,8 +13,13 @@
 //   vldrinspect [FOLDER] --bdc ADDRESS [--community TEXT]   (the Bdc device report alone)
 //   vldrinspect [FOLDER] --address QUEUE   (the printer address, the pre-check and, for a USB
 //               queue, the printer's options and trays; the report alone)
+//   vldrinspect [FOLDER] --control-info QUEUE   (the refresh of the queue's job-control record
+//               against the printer and the stored state it leaves; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --road QUEUE [--wakes N]   (the road and Tessera API version of the
+//               queue's printer, a new communication context, N wake-on-call runs (default 2)
+//               and the context's delete; the report alone)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
 //   vldrinspect [FOLDER] --device QUEUE [--community TEXT]   (the device inquiry of the queue, run
 //               twice on the network road, with the device calls of each run; the report alone)
@@ -23,10 +28,12 @@
 // Exit status 0 when the library loaded and unloaded cleanly, its model data was usable (and the
 // queue report succeeded).
 #include "address_report.h"
+#include "control_info_report.h"
 #include "bdc_report.h"
 #include "device_report.h"
 #include "model_summary.h"
 #include "queue_capabilities.h"
+#include "road_report.h"
 #include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
@@ -37,6 +44,7 @@
 #include <win/text.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -120,14 +128,25 @@ int main(int argc, char** argv) {
   std::string snmpAddress;
   std::string addressQueue;
   std::string deviceQueue;
+  std::string controlQueue;
+  std::string roadQueue;
+  int wakes = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address" || arg == "--device") {
+    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes" || arg == "--control-info") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "vldrinspect: %s needs a queue name\n", arg.c_str());
+        std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
         return 2;
       }
-      (arg == "--address" ? addressQueue : deviceQueue) = argv[++i];
+      const std::string value = argv[++i];
+      if (arg == "--address") addressQueue = value;
+      else if (arg == "--device") deviceQueue = value;
+      else if (arg == "--road") roadQueue = value;
+      else if (arg == "--control-info") controlQueue = value;
+      else if ((wakes = std::atoi(value.c_str())) < 0 || wakes > 100) {
+        std::fprintf(stderr, "vldrinspect: --wakes takes 0 to 100\n");
+        return 2;
+      }
       continue;
     }
     std::string* value = arg == "--paper" ? &request.paper : arg == "--orientation" ? &request.orientation
@@ -168,8 +187,14 @@ int main(int argc, char** argv) {
   if (!bdc.address.empty()) return WithLibrary(proc, [&](HMODULE module) { return PrintBdcReport(module, bdc); });
   if (!snmpAddress.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintSnmpReport(module, snmpAddress, bdc.community); });
+  if (!roadQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintRoadReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(roadQueue), wakes);
+    });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
+  if (!controlQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintControlInfoReport(module, win::Utf8ToUtf16(controlQueue)); });
   if (!deviceQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) {
       return PrintDeviceReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(deviceQueue), bdc.community);

@@ -1,5 +1,5 @@
 // Stand-in for VLDRMODS.DLL, the dialog-template resource module that VLDRPROC loads from its own
-// folder. Its resources join with the parts that use them; for now it only marks itself.
+// folder. It marks itself; its dialog templates are in tray_templates.cpp.
 #include <win/types.h>
 
 extern "C" VLDR_EXPORT const char VldrResourceModuleMarker[] = "VLDRMODS";

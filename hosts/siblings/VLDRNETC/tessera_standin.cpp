@@ -1,8 +1,15 @@
 // Stand-in for VLDRNETC.DLL, the driver's Tessera device web-service library: a simulated printer
 // that answers from the scenario file named by the setting PRINTER (docs/printer-scenario.md):
 // [tessera.config] the configuration check, [tessera.auth] the authentication capability,
-// [tessera.encryption] the printer's encryption setting; [script] changes single calls. Every
-// call is written to the call log (setting SIBLING_LOG) with its arguments.
+// [tessera.encryption] the printer's encryption setting, [tessera.sso] its side of the Kerberos
+// single sign-on; [script] changes single calls. Every call is written to the call log (setting
+// SIBLING_LOG) with its arguments.
+//
+// The single sign-on responder is a party of its own: it accepts the client's token on GSSAPI
+// directly (hosts/kerberos), with the service keys of the keytab the scenario names (or krb5's
+// default, KRB5_KTNAME), and answers with the reply token, its security-context id and a
+// challenge sealed for the client. The last accepted context is kept, so that a test can check
+// the client's signature over the challenge (TestCtl_SsoVerifyMic).
 //
 // The library's error detail is one buffer that every call rewrites, as the interface allows
 // ("valid until the next call"), so a caller that keeps the pointer instead of the text shows in
@@ -15,6 +22,8 @@
 #include "record_writer.h"
 #include "standin_call.h"
 
+#include "krb5_acceptor.h"
+
 #include <win/module.h>
 #include <win/sync.h>
 #include <win/types.h>
@@ -23,6 +32,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,9 +44,12 @@ using Call = printer::StandInCall;
 
 constexpr char kLibrary[] = "VLDRNETC";
 
+// The settings blocks are given either as words or as the texts the driver reads from them: the
+// single-sign-on service in the first, the host name in the second.
 constexpr FieldLayout kConfig[] = {{"port", 0, FieldKind::kU16},         {"secure", 2, FieldKind::kU8},
                                    {"refused", 3, FieldKind::kU8},       {"settings", 20, FieldKind::kWords, 64},
-                                   {"settings2", 84, FieldKind::kWords, 256}};
+                                   {"settings2", 84, FieldKind::kWords, 256}, {"sso", 20, FieldKind::kText, 64},
+                                   {"host", 84, FieldKind::kText, 256}};
 constexpr FieldLayout kAuth[] = {{"place", 16, FieldKind::kText, 32},  {"count", 48, FieldKind::kU16},
                                  {"account", 770, FieldKind::kText, 32}, {"public", 802, FieldKind::kU8},
                                  {"extra", 804, FieldKind::kU32}};
@@ -49,6 +63,126 @@ constexpr uint32_t kLargestRecord = 808;
 static_assert(kConfigRecord.size <= kLargestRecord && kEncryptionRecord.size <= kLargestRecord);
 static_assert(printer::LayoutFits(kConfigRecord) && printer::LayoutFits(kAuthRecord) &&
               printer::LayoutFits(kEncryptionRecord));
+
+// The middle-server setting (the job-control record): a fixed head and up to 100 entries of 9028
+// bytes from offset 36, one per row of [tessera.middle-server.entry]. An entry's fields are the
+// common ones and those of its type; "options" (type 6 and 7: "name=text;name=text") and "texts"
+// (type 7: "a;b;c") are laid here, the rest by the record writer.
+namespace middle {
+constexpr uint32_t kRecordBytes = 903772;
+constexpr uint32_t kCountAt = 32;
+constexpr uint32_t kEntriesAt = 36;
+constexpr uint32_t kEntryBytes = 9028;
+constexpr uint32_t kEntrySlots = 100;
+constexpr uint32_t kTrailingAt = 902836;
+constexpr uint32_t kOptionBytes = 168;
+constexpr uint32_t kOptionSlots = 20;
+
+constexpr FieldLayout kHead[] = {{"name", 0, FieldKind::kText, 32},
+                                 {"count", kCountAt, FieldKind::kU16},
+                                 {"trailing", kTrailingAt, FieldKind::kText, 936}};
+constexpr RecordLayout kHeadRecord{"tessera.middle-server", kRecordBytes, kHead};
+
+#define COMMON                                                                                              \
+  {"type", 363, FieldKind::kU8}, {"header", 0, FieldKind::kU8}, {"first", 1, FieldKind::kText, 64},      \
+      {"second", 65, FieldKind::kText, 256}, {"key", 321, FieldKind::kText, 32},                            \
+      {"option1", 353, FieldKind::kU8}, {"option2", 354, FieldKind::kU8}, {"short", 355, FieldKind::kText, 8}
+#define TEXT_CHOICE(at)                                                                                     \
+  {"text", at, FieldKind::kText, 256}, {"flag", at + 256, FieldKind::kU8},                                 \
+      {"text32", at + 257, FieldKind::kText, 32}, {"text16", at + 289, FieldKind::kText, 16}
+constexpr FieldLayout kType0[] = {COMMON};
+constexpr FieldLayout kType1[] = {COMMON, {"text", 364, FieldKind::kText, 256}, {"extra", 620, FieldKind::kU32}};
+constexpr FieldLayout kType2[] = {COMMON, {"number", 624, FieldKind::kU32}, {"byte1", 628, FieldKind::kU8},
+                                  {"byte2", 629, FieldKind::kU8}, {"value1", 632, FieldKind::kU32},
+                                  {"value2", 636, FieldKind::kU32}};
+constexpr FieldLayout kType3[] = {COMMON, {"flag", 640, FieldKind::kU8}, {"text1", 641, FieldKind::kText, 32},
+                                  {"text2", 673, FieldKind::kText, 33}};
+constexpr FieldLayout kType4[] = {COMMON,
+                                  {"year", 706, FieldKind::kU16},
+                                  {"month", 708, FieldKind::kText, 8},
+                                  {"day", 716, FieldKind::kText, 8},
+                                  {"hour", 724, FieldKind::kText, 8},
+                                  {"minute", 732, FieldKind::kText, 8},
+                                  {"zone-hours", 740, FieldKind::kText, 8},
+                                  {"zone-minutes", 748, FieldKind::kText, 8},
+                                  {"kind", 756, FieldKind::kU8},
+                                  {"blank", 757, FieldKind::kU8}};
+constexpr FieldLayout kType5[] = {COMMON, {"text", 758, FieldKind::kText, 256}};
+constexpr FieldLayout kType6[] = {COMMON, {"current", 1014, FieldKind::kText, 32}, {"flag", 1046, FieldKind::kU8}};
+constexpr FieldLayout kType7[] = {COMMON, {"byte0", 4408, FieldKind::kU8}, {"byte1", 5049, FieldKind::kU8}};
+constexpr FieldLayout kType9[] = {COMMON, TEXT_CHOICE(8411)};
+constexpr FieldLayout kType10[] = {COMMON, TEXT_CHOICE(8719)};
+#undef COMMON
+#undef TEXT_CHOICE
+// Where a type keeps its option list and its twenty texts (0: none).
+struct Lists {
+  uint32_t options;
+  uint32_t texts;
+};
+
+RecordLayout LayoutOf(int64_t type, Lists* lists) {
+  *lists = {};
+  switch (type) {
+    case 1: return {"tessera.middle-server.entry", kEntryBytes, kType1};
+    case 2: return {"tessera.middle-server.entry", kEntryBytes, kType2};
+    case 3: return {"tessera.middle-server.entry", kEntryBytes, kType3};
+    case 4: return {"tessera.middle-server.entry", kEntryBytes, kType4};
+    case 5: return {"tessera.middle-server.entry", kEntryBytes, kType5};
+    case 6: *lists = {1047, 0}; return {"tessera.middle-server.entry", kEntryBytes, kType6};
+    case 7: *lists = {5050, 4409}; return {"tessera.middle-server.entry", kEntryBytes, kType7};
+    case 9: return {"tessera.middle-server.entry", kEntryBytes, kType9};
+    case 10: return {"tessera.middle-server.entry", kEntryBytes, kType10};
+    default: return {"tessera.middle-server.entry", kEntryBytes, kType0};
+  }
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t to = text.find(by, from);
+    if (to == std::string::npos) to = text.size();
+    parts.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  return parts;
+}
+
+// Lays a text into a field of `width` bytes; false when it does not fit.
+bool PutText(uint8_t* at, uint32_t width, const std::string& text) {
+  if (text.size() > width) return false;
+  std::memcpy(at, text.data(), text.size());
+  return true;
+}
+
+// The options and texts of a row, removed from the row for the record writer.
+bool PutLists(printer::Row& row, const Lists& lists, uint8_t* entry, std::string* error) {
+  for (auto it = row.fields.begin(); it != row.fields.end();) {
+    if (it->name == "options" && lists.options) {
+      const auto items = Split(it->value, ';');
+      if (items.size() > kOptionSlots) return *error = "more than 20 options", false;
+      entry[lists.options] = static_cast<uint8_t>(items.size());
+      for (size_t i = 0; i < items.size(); ++i) {
+        const size_t eq = items[i].find('=');
+        uint8_t* item = entry + lists.options + 1 + i * kOptionBytes;
+        if (!PutText(item, 32, items[i].substr(0, eq)) ||
+            (eq != std::string::npos && !PutText(item + 32, 136, items[i].substr(eq + 1))))
+          return *error = "option \"" + items[i] + "\" does not fit", false;
+      }
+    } else if (it->name == "texts" && lists.texts) {
+      const auto texts = Split(it->value, ';');
+      if (texts.size() > 20) return *error = "more than 20 texts", false;
+      for (size_t i = 0; i < texts.size(); ++i)
+        if (!PutText(entry + lists.texts + 32 * i, 32, texts[i])) return *error = "text does not fit", false;
+    } else {
+      ++it;
+      continue;
+    }
+    it = row.fields.erase(it);
+  }
+  return true;
+}
+}  // namespace middle
 
 // The login request as this library reads it.
 namespace login {
@@ -65,13 +199,32 @@ constexpr uint32_t kText = 272;
 // The file-information request: three words at its start.
 constexpr uint32_t kFileRequestWords = 3;
 
+// The single sign-on token and reply buffers as this library reads and writes them.
+namespace sso {
+constexpr uint32_t kTextBytes = 24000;
+constexpr uint32_t kTokenText = 2;                     // after the u16 capacity
+constexpr uint32_t kReplyContext = 0;                  // u32
+constexpr uint32_t kReplyToken = 4;                    // text[24000]
+constexpr uint32_t kReplySealed = 4 + kTextBytes;      // text[24000]
+constexpr uint32_t kReplyBytes = 4 + 2 * kTextBytes;   // 48004
+constexpr char kDefaultChallenge[] = "VLDRNETC single sign-on challenge";
+}  // namespace sso
+
 constexpr int32_t kFailure = 2;   // a failure without detail
 constexpr int32_t kOverlap = 3;   // refused: another call was running
+constexpr int32_t kDeviceError = 4;  // the device said no; the detail says why
 
 std::mutex g_detailMutex;
 char g_detail[256] = "";
 
 std::atomic<int> g_inFlight{0};
+
+// The single sign-on responder's last accepted context and the challenge it sealed.
+std::mutex g_ssoMutex;
+kerberos::Acceptor g_sso;
+std::string g_ssoChallenge;
+// The detail a refused token leaves for the call that follows it.
+char g_ssoDetail[256] = "";
 
 // A call in flight: counts overlapping calls, rewrites the error detail when it ends.
 class Running {
@@ -89,8 +242,10 @@ class Running {
     if (overlapped_) result = kOverlap;
     {
       std::lock_guard<std::mutex> hold(g_detailMutex);
-      std::string text = call_.script().detail.value_or("no error after " + std::string(entry_) + " call " +
-                                                         std::to_string(call_.n()));
+      std::string fallback = *g_ssoDetail ? std::string(g_ssoDetail)
+                                          : "no error after " + std::string(entry_) + " call " + std::to_string(call_.n());
+      g_ssoDetail[0] = '\0';
+      std::string text = call_.script().detail.value_or(fallback);
       std::snprintf(g_detail, sizeof g_detail, "%s", text.c_str());
     }
     return call_.Finish(result);
@@ -273,24 +428,117 @@ VLDR_EXPORT LONG WINAPI TSRAGetFileInfoForDriver(DWORD handle, DWORD value, DWOR
   return Plain(call, running);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetMiddleServerSetting(DWORD handle, const char* language, void*) {
+// The record of [tessera.middle-server] and its entries; the count is the number of entry rows
+// unless the head gives one. Only the head and the entries are written: the caller's record is
+// 903772 bytes.
+VLDR_EXPORT LONG WINAPI TSRAGetMiddleServerSetting(DWORD handle, const char* language, void* out) {
   Call call(kLibrary, "TSRAGetMiddleServerSetting");
   Running running(call, "TSRAGetMiddleServerSetting");
   call.log().Add("handle", handle).AddText("language", language, 32);
-  return Plain(call, running);
+  const printer::Section* head = call.SectionOf(middle::kHeadRecord);
+  if (!call.ok() || !out || !head || head->rows.empty()) return running.Finish(kFailure);
+  std::vector<uint8_t> record(middle::kRecordBytes, 0);
+  if (!call.FillRecord(middle::kHeadRecord, head->rows[0], record.data())) return running.Finish(kFailure);
+  const printer::RecordLayout entryLayout{"tessera.middle-server.entry", middle::kEntryBytes, middle::kType0};
+  const printer::Section* entries = call.SectionOf(entryLayout);
+  uint32_t rows = 0;
+  for (const printer::Row& given : entries ? entries->rows : std::vector<printer::Row>{}) {
+    if (rows == middle::kEntrySlots) break;
+    printer::Row row = given;
+    const std::string* type = row.Find("type");
+    middle::Lists lists;
+    const printer::RecordLayout layout = middle::LayoutOf(type ? printer::ParseNumber(*type).value_or(0) : 0, &lists);
+    uint8_t* entry = record.data() + middle::kEntriesAt + rows * middle::kEntryBytes;
+    std::string error;
+    if (!middle::PutLists(row, lists, entry, &error)) {
+      call.Fail(call.Where(row) + ": " + error);
+      return running.Finish(kFailure);
+    }
+    if (!call.FillRecord(layout, row, entry)) return running.Finish(kFailure);
+    ++rows;
+  }
+  if (!head->rows[0].Find("count")) {
+    const uint16_t count = static_cast<uint16_t>(rows);
+    std::memcpy(record.data() + middle::kCountAt, &count, sizeof count);
+  }
+  call.log().Add("entries", rows);
+  std::memcpy(out, record.data(), middle::kRecordBytes);
+  return running.Finish(call.Result(0));
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetSingleSignOnInfo(DWORD handle, void*, void*, void*) {
+// The device's side of the single sign-on: [tessera.sso] row context=ID [challenge=TEXT]
+// [keytab=PATH] [enctype=N] [reject=1]. A token that does not decode or that the acceptor
+// refuses, or a row with reject=1, is a device error (result 4) with its detail.
+VLDR_EXPORT LONG WINAPI TSRAGetSingleSignOnInfo(DWORD handle, void* token, void* reply, void* replySize) {
   Call call(kLibrary, "TSRAGetSingleSignOnInfo");
   Running running(call, "TSRAGetSingleSignOnInfo");
   call.log().Add("handle", handle);
-  return Plain(call, running);
+  if (!call.ok()) return running.Finish(kFailure);
+  const printer::Section* section = call.scenario() ? call.scenario()->Find("tessera.sso") : nullptr;
+  if (!section || section->rows.empty() || !token || !reply || !replySize) return running.Finish(kFailure);
+  const printer::Row& row = section->rows.front();
+  DWORD room = 0;
+  std::memcpy(&room, replySize, 4);
+  call.log().Add("reply.size", room);
+  if (room < sso::kReplyBytes) return running.Finish(kFailure);
+  WORD capacity = 0;
+  std::memcpy(&capacity, token, 2);
+  const char* text = static_cast<const char*>(token) + sso::kTokenText;
+  const size_t bound = capacity < sso::kTextBytes ? capacity : sso::kTextBytes;
+  const size_t length = strnlen(text, bound);
+  call.log().Add("token.capacity", capacity).Add("token.length", static_cast<int64_t>(length));
+  if (length == bound) return running.Finish(kFailure);
+
+  auto field = [&](const char* name) -> std::string {
+    const std::string* v = row.Find(name);
+    return v ? *v : std::string();
+  };
+  const auto context = printer::ParseNumber(field("context"));
+  const auto enctype = printer::ParseNumber(field("enctype").empty() ? "0" : field("enctype"));
+  if (!context || !enctype) {
+    call.Fail(call.scenario()->Where(row) + ": [tessera.sso] needs a numeric context (and enctype)");
+    return running.Finish(kFailure);
+  }
+  const std::string challenge = row.Find("challenge") ? field("challenge") : sso::kDefaultChallenge;
+
+  std::lock_guard<std::mutex> hold(g_ssoMutex);
+  std::string decoded, replyToken, sealed;
+  bool accepted = kerberos::Base64Decode(std::string(text, length), &decoded) && !decoded.empty() &&
+                  g_sso.Accept(decoded, &replyToken, field("keytab"), static_cast<int32_t>(*enctype)) &&
+                  g_sso.Seal(challenge, &sealed);
+  std::string detail = accepted ? std::string() : g_sso.error().empty() ? "the token is not Base64" : g_sso.error();
+  if (accepted && field("reject") == "1") {
+    accepted = false;
+    detail = "single sign-on refused by the device";
+  }
+  call.log().Add("client", g_sso.client()).Add("service", g_sso.service()).Add("accepted", accepted ? 1 : 0);
+  if (!accepted) {
+    g_sso.Reset();
+    g_ssoChallenge.clear();
+    {
+      std::lock_guard<std::mutex> holdDetail(g_detailMutex);
+      std::snprintf(g_ssoDetail, sizeof g_ssoDetail, "%s", detail.c_str());
+    }
+    return running.Finish(call.Result(kDeviceError));
+  }
+  const std::string replyText = kerberos::Base64Encode(replyToken);
+  const std::string sealedText = kerberos::Base64Encode(sealed);
+  if (replyText.size() >= sso::kTextBytes || sealedText.size() >= sso::kTextBytes) return running.Finish(kFailure);
+  auto* out = static_cast<uint8_t*>(reply);
+  std::memset(out, 0, sso::kReplyBytes);
+  const uint32_t id = static_cast<uint32_t>(*context);
+  std::memcpy(out + sso::kReplyContext, &id, 4);
+  std::memcpy(out + sso::kReplyToken, replyText.c_str(), replyText.size() + 1);
+  std::memcpy(out + sso::kReplySealed, sealedText.c_str(), sealedText.size() + 1);
+  g_ssoChallenge = challenge;
+  call.log().Add("context", id);
+  return running.Finish(call.Result(0));
 }
 
-VLDR_EXPORT LONG WINAPI TSRAWakeUpDevice(DWORD value) {
+VLDR_EXPORT LONG WINAPI TSRAWakeUpDevice(const char* address) {
   Call call(kLibrary, "TSRAWakeUpDevice");
   Running running(call, "TSRAWakeUpDevice");
-  call.log().Add("value", value);
+  call.log().AddText("address", address, 260);
   return Plain(call, running);
 }
 
@@ -314,5 +562,13 @@ VLDR_UNUSED_ENTRY(TSRAGetUserBoxList)
 
 // Test control (never called by the driver): how often an entry point was called since load.
 VLDR_EXPORT DWORD WINAPI TestCtl_TsraCallCount(const char* entry) { return printer::CallCount(entry); }
+
+// Test control: 1 when `mic` (its `length` bytes, a signature token and zeros of room) is the
+// client's signature over the challenge of the last accepted single sign-on, else 0.
+VLDR_EXPORT DWORD WINAPI TestCtl_SsoVerifyMic(const BYTE* mic, DWORD length) {
+  std::lock_guard<std::mutex> hold(g_ssoMutex);
+  if (!mic || g_ssoChallenge.empty()) return 0;
+  return g_sso.VerifyMic(g_ssoChallenge, std::string(reinterpret_cast<const char*>(mic), length)) ? 1 : 0;
+}
 
 }  // extern "C"

@@ -114,7 +114,7 @@ VLDR_EXPORT LONG WINAPI ReqDrawStopInfoIconExp(HWND dialog, DWORD control, DRAWI
 }
 
 VLDR_EXPORT INT_PTR WINAPI MyDialogBox(HINSTANCE instance, HWND parent, DWORD templateId, DLGPROC procedure,
-                                       void* context) {
+                                       DriverContext* context) {
   Record("MyDialogBox", {H(instance), H(parent), templateId, H(reinterpret_cast<void*>(procedure)), H(context)});
   return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), parent, procedure, reinterpret_cast<LPARAM>(context));
 }

@@ -21,6 +21,8 @@ class StandInCall {
   StandInCall& operator=(const StandInCall&) = delete;
 
   bool ok() const { return scenario_.has_value(); }
+  // The scenario the call answers from, or null when it could not be read.
+  const Scenario* scenario() const { return scenario_ ? &*scenario_ : nullptr; }
   uint32_t n() const { return n_; }
   const CallScript& script() const { return script_; }
   LogLine& log() { return line_; }
@@ -28,6 +30,8 @@ class StandInCall {
   int32_t Result(int32_t fallback) const { return script_.result.value_or(fallback); }
   // Logs the error and makes the call fail.
   void Fail(const std::string& error);
+  // "FILE:LINE" of a row of the scenario, for errors the stand-in finds itself.
+  std::string Where(const Row& row) const { return scenario_ ? scenario_->Where(row) : std::string(); }
 
   // The section of a record, or null (also when the scenario could not be read).
   const Section* SectionOf(const RecordLayout& layout) const;

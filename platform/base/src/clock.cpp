@@ -1,6 +1,8 @@
-// Sleep and its test control: the real clock, or the virtual one of plat/clock_testing.h.
+// Sleep and timeGetTime with their test controls: the real clock, or the virtual one of
+// plat/clock_testing.h; timeGetTime can also be fixed by the setting TIMEGETTIME.
 #include <win/sync.h>
 #include <plat/clock_testing.h>
+#include <plat/settings.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +24,7 @@ struct ClockState {
 };
 
 ClockState& State() {
-  static ClockState s;
+  static ClockState& s = *new ClockState();
   return s;
 }
 
@@ -69,6 +71,32 @@ extern "C" void WINAPI Sleep(DWORD milliseconds) {
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The multimedia timer: milliseconds in 32 bits, wrapping after about 49.7 days. Under a virtual
+// clock it reads the virtual time; the setting TIMEGETTIME (decimal or 0x hexadecimal) fixes it,
+// so that another process of a test reads the time the test chooses; else the tick count.
+extern "C" DWORD WINAPI timeGetTime() {
+  {
+    ClockState& s = State();
+    std::lock_guard<std::mutex> g(s.m);
+    if (s.active) return static_cast<DWORD>(s.now);
+  }
+  if (auto fixed = plat::Setting("TIMEGETTIME")) {
+    const std::string& text = *fixed;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    uint64_t value = 0;
+    bool valid = !digits.empty() && digits.size() <= (hex ? 8u : 10u);
+    for (char c : digits) {
+      int d = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) { valid = false; break; }
+      value = value * (hex ? 16 : 10) + static_cast<uint64_t>(d);
+    }
+    if (valid && value <= 0xFFFFFFFFu) return static_cast<DWORD>(value);
+  }
+  return GetTickCount();
 }
 
 namespace plat::testing {

@@ -123,8 +123,6 @@ DWORD WINAPI GetTickCount() {
   return static_cast<DWORD>(ms);
 }
 
-DWORD WINAPI timeGetTime() { return GetTickCount(); }
-
 static void FillTime(SYSTEMTIME* t, bool local) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);

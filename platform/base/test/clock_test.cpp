@@ -2,6 +2,7 @@
 // time and runs what is due.
 #include <win/sync.h>
 #include <plat/clock_testing.h>
+#include <plat/testing.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,41 @@ TEST(VirtualClock, SleepAdvancesTimeAndRunsCallbacksInTimeOrder) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   Sleep(1);  // the real clock again; the pending callback was dropped with its clock
   EXPECT_EQ(order, "0abcde");
+}
+
+TEST(VirtualClock, TimeGetTimeReadsTheVirtualTimeAndWraps) {
+  {
+    plat::testing::VirtualClock clock(0xFFFFFF00u);
+    EXPECT_EQ(timeGetTime(), 0xFFFFFF00u);
+    Sleep(0x100);
+    EXPECT_EQ(timeGetTime(), 0u);
+    Sleep(3000);
+    EXPECT_EQ(timeGetTime(), 3000u);
+    // The setting gives way to a living virtual clock.
+    plat::testing::ScopedSetting fixed("TIMEGETTIME", "7");
+    EXPECT_EQ(timeGetTime(), 3000u);
+  }
+  const DWORD tick = GetTickCount();
+  EXPECT_LT(timeGetTime() - tick, 1000u);
+}
+
+TEST(VirtualClock, TimeGetTimeFixedBySetting) {
+  const struct {
+    const char* text;
+    bool fixed;
+    DWORD value;
+  } cases[] = {{"12345", true, 12345},        {"0xFFFFFFFF", true, 0xFFFFFFFFu}, {"4294967295", true, 0xFFFFFFFFu},
+               {"0", true, 0},                {"4294967296", false, 0},         {"0x100000000", false, 0},
+               {"12a", false, 0},             {"", false, 0},                   {"-1", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    plat::testing::ScopedSetting fixed("TIMEGETTIME", c.text);
+    if (c.fixed) {
+      EXPECT_EQ(timeGetTime(), c.value);
+    } else {
+      EXPECT_LT(timeGetTime() - GetTickCount(), 1000u);
+    }
+  }
 }
 
 }  // namespace

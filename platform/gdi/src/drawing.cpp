@@ -15,8 +15,8 @@ namespace plat::gdi {
 namespace {
 
 std::mutex g_logLock;
-std::vector<testing::BlitRecord> g_blits;
-std::vector<testing::TextRecord> g_texts;
+std::vector<testing::BlitRecord>& g_blits = *new std::vector<testing::BlitRecord>();
+std::vector<testing::TextRecord>& g_texts = *new std::vector<testing::TextRecord>();
 
 std::shared_ptr<DeviceContext> Dc(HDC handle) {
   std::shared_ptr<DeviceContext> dc = LookupDc(handle);
@@ -165,6 +165,14 @@ int WINAPI IntersectClipRect(HDC handle, int left, int top, int right, int botto
   s.userClip = s.hasUserClip ? Intersect(s.userClip, wanted) : Intersect(wanted, wanted);
   s.hasUserClip = true;
   return s.userClip.right > s.userClip.left && s.userClip.bottom > s.userClip.top ? SIMPLEREGION : NULLREGION;
+}
+
+int WINAPI GetClipBox(HDC handle, RECT* rect) {
+  auto dc = Dc(handle);
+  RasterTarget t;
+  if (!dc || !rect || !TargetOf(*dc, &t)) return ERROR;
+  *rect = {t.clip.left - t.origin.x, t.clip.top - t.origin.y, t.clip.right - t.origin.x, t.clip.bottom - t.origin.y};
+  return rect->right > rect->left && rect->bottom > rect->top ? SIMPLEREGION : NULLREGION;
 }
 
 int WINAPI SelectClipRgn(HDC handle, HRGN region) {

@@ -35,7 +35,7 @@ struct Faces {
   }
 };
 Faces& Cache() {
-  static Faces cache;
+  static Faces& cache = *new Faces();
   return cache;
 }
 FT_Library Library() { return Cache().library; }
@@ -174,4 +174,22 @@ BOOL WINAPI TextOutW(HDC handle, int x, int y, LPCWSTR text, int length) {
       }
   });
   return TRUE;
+}
+
+BOOL WINAPI ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
+                        const INT* dx) {
+  std::shared_ptr<DeviceContext> dc = LookupDc(handle);
+  if (!dc || dx || (options & ~ETO_CLIPPED) || ((options & ETO_CLIPPED) && !rect) || length > 0x7FFFFFFFu) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!(options & ETO_CLIPPED)) return TextOutW(handle, x, y, text, static_cast<int>(length));
+  DrawingState& state = StateOf(*dc);
+  const bool hadClip = state.hasUserClip;
+  const RECT oldClip = state.userClip;
+  IntersectClipRect(handle, rect->left, rect->top, rect->right, rect->bottom);
+  const BOOL done = TextOutW(handle, x, y, text, static_cast<int>(length));
+  state.hasUserClip = hadClip;
+  state.userClip = oldClip;
+  return done;
 }

@@ -295,6 +295,8 @@ LRESULT WINAPI ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (lParam <= 0 || lParam > 255) return CB_ERR;
       (index == -1 ? w->fieldHeight : w->itemHeight) = static_cast<UINT>(lParam);
       return 0;
+    case CB_SETEXTENDEDUI: w->extendedUi = wParam != 0; return CB_OKAY;
+    case CB_GETEXTENDEDUI: return w->extendedUi ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return index == -1 ? w->fieldHeight : w->itemHeight;
     case CB_SHOWDROPDOWN: w->dropped = wParam != 0; return TRUE;
     case CB_GETDROPPEDSTATE: return w->dropped;

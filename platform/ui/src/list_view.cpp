@@ -33,6 +33,9 @@ struct ListViewData {
   DWORD extended = 0;
   HWND header = nullptr;
   int rowHeight = 16;
+  COLORREF background = CLR_DEFAULT;
+  bool redraw = true;
+  int topRow = 0;  // the first row shown (LVM_ENSUREVISIBLE)
 };
 
 struct HeaderData {
@@ -90,7 +93,7 @@ RECT RowRect(Window& w, int index) {
   RECT client;
   GetClientRect(w.handle, &client);
   ListViewData& d = DataOf(w);
-  const int top = ((w.style & LVS_NOCOLUMNHEADER) ? 0 : d.rowHeight + 4) + index * d.rowHeight;
+  const int top = ((w.style & LVS_NOCOLUMNHEADER) ? 0 : d.rowHeight + 4) + (index - d.topRow) * d.rowHeight;
   return {0, top, client.right, top + d.rowHeight};
 }
 
@@ -111,13 +114,14 @@ void Paint(Window& w, HDC dc) {
       x += c.width;
     }
   }
-  for (int i = 0; i < static_cast<int>(d.rows.size()); ++i) {
+  for (int i = std::min(d.topRow, static_cast<int>(d.rows.size())); i < static_cast<int>(d.rows.size()); ++i) {
     const Row& row = d.rows[static_cast<size_t>(i)];
     const RECT r = RowRect(w, i);
     if (w.style & LVS_OWNERDRAWFIXED) {
       const bool focused = GetFocus() == w.handle;
       const UINT state = ((row.state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
-                         ((row.state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0);
+                         ((row.state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0) |
+                         ((w.style & WS_DISABLED) ? ODS_DISABLED : 0);
       DrawOwnedItem(w, dc, ODT_LISTVIEW, static_cast<UINT>(i), state, static_cast<ULONG_PTR>(row.param), r, false);
       continue;
     }
@@ -156,7 +160,32 @@ LRESULT WINAPI ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                                  0, 0, 0, 0, window, nullptr, w->instance, nullptr);
       return 0;
     case LVM_GETITEMCOUNT: return count;
+    case LVM_GETBKCOLOR: return static_cast<LRESULT>(d.background);
+    case LVM_SETBKCOLOR: d.background = static_cast<COLORREF>(lParam); return TRUE;
+    case WM_SETREDRAW: d.redraw = wParam != 0; return 0;
+    case LVM_ENSUREVISIBLE: {
+      if (index < 0 || index >= count) return FALSE;
+      RECT client;
+      GetClientRect(window, &client);
+      const int header = (w->style & LVS_NOCOLUMNHEADER) ? 0 : d.rowHeight + 4;
+      const int shown = std::max(1, (client.bottom - header) / std::max(d.rowHeight, 1));
+      if (index < d.topRow) d.topRow = index;
+      else if (index >= d.topRow + shown) d.topRow = index - shown + 1;
+      return TRUE;
+    }
+    case LVM_GETSTRINGWIDTHW: {
+      const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+      if (!text) return 0;
+      HDC dc = GetDC(window);
+      HGDIOBJ old = SelectObject(dc, w->font ? static_cast<HGDIOBJ>(w->font) : GetStockObject(DEFAULT_GUI_FONT));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, static_cast<int>(win::StrLenBounded(text, 4096)), &size);
+      SelectObject(dc, old);
+      ReleaseDC(window, dc);
+      return size.cx;
+    }
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(d.header);
+    case LVM_GETIMAGELIST: return wParam == LVSIL_SMALL ? reinterpret_cast<LRESULT>(d.smallImages) : 0;
     case LVM_SETIMAGELIST: {
       if (wParam != LVSIL_SMALL) return 0;
       return reinterpret_cast<LRESULT>(std::exchange(d.smallImages, reinterpret_cast<HIMAGELIST>(lParam)));
@@ -177,6 +206,14 @@ LRESULT WINAPI ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       d.columns.insert(d.columns.begin() + at, column);
       if (auto h = Find(d.header)) static_cast<HeaderData*>(h->controlData.get())->count = static_cast<int>(d.columns.size());
       return at;
+    }
+    case LVM_GETCOLUMNW: {
+      auto* c = reinterpret_cast<LVCOLUMNW*>(lParam);
+      if (!c || index < 0 || index >= static_cast<int>(d.columns.size())) return FALSE;
+      const Column& column = d.columns[static_cast<size_t>(index)];
+      if (c->mask & LVCF_WIDTH) c->cx = column.width;
+      if (c->mask & LVCF_TEXT) CopyText(column.title, c->pszText, c->cchTextMax);
+      return TRUE;
     }
     case LVM_GETCOLUMNWIDTH:
       return index >= 0 && index < static_cast<int>(d.columns.size()) ? d.columns[static_cast<size_t>(index)].width : 0;
@@ -274,6 +311,7 @@ LRESULT WINAPI ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     case LVM_DELETEALLITEMS:
       d.rows.clear();
+      d.topRow = 0;
       return TRUE;
     case WM_LBUTTONDOWN: {
       // A click on a row selects and focuses it (and only it, in a single-selection list).
@@ -299,6 +337,7 @@ LRESULT WINAPI HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (!w) return 0;
   if (!w->controlData) w->controlData = std::make_shared<HeaderData>();
   if (message == HDM_GETITEMCOUNT) return static_cast<HeaderData*>(w->controlData.get())->count;
+  if (message == HDM_GETBITMAPMARGIN) return 6;
   if (message == WM_PAINT) return 0;  // the list view paints its column titles itself
   return DefWindowProcW(window, message, wParam, lParam);
 }

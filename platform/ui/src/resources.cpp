@@ -20,9 +20,9 @@ struct Key {
 };
 
 std::mutex g_lock;
-std::map<Key, DialogTemplate> g_dialogs;
-std::map<Key, std::vector<BYTE>> g_bitmaps;
-std::map<Key, IconFiles> g_icons;
+std::map<Key, DialogTemplate>& g_dialogs = *new std::map<Key, DialogTemplate>();
+std::map<Key, std::vector<BYTE>>& g_bitmaps = *new std::map<Key, std::vector<BYTE>>();
+std::map<Key, IconFiles>& g_icons = *new std::map<Key, IconFiles>();
 
 Key KeyOf(HINSTANCE module, int id) { return {reinterpret_cast<uintptr_t>(module), id}; }
 

@@ -46,6 +46,7 @@ struct Window {
   int selection = -1;
   UINT itemHeight = 16;
   UINT fieldHeight = 16;
+  bool extendedUi = false;
   HICON icon = nullptr;
   bool dropped = false;  // a combo box's list is shown (CB_SHOWDROPDOWN)
 

@@ -16,7 +16,7 @@ namespace {
 
 std::mutex g_lock;
 std::map<uintptr_t, std::shared_ptr<Window>>& Table() {
-  static std::map<uintptr_t, std::shared_ptr<Window>> table;
+  static std::map<uintptr_t, std::shared_ptr<Window>>& table = *new std::map<uintptr_t, std::shared_ptr<Window>>();
   return table;
 }
 uintptr_t g_next = 0x20000;
@@ -302,6 +302,26 @@ HWND WINAPI GetParent(HWND window) {
   auto w = Find(window);
   return w ? w->parent : nullptr;
 }
+
+HWND WINAPI GetWindow(HWND window, UINT relation) {
+  auto w = Find(window);
+  if (!w) return nullptr;
+  if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+  if (relation != GW_HWNDNEXT) return nullptr;
+  auto parent = Find(w->parent);
+  if (!parent || !(w->style & WS_CHILD)) return nullptr;
+  auto it = std::find(parent->children.begin(), parent->children.end(), window);
+  return it == parent->children.end() || it + 1 == parent->children.end() ? nullptr : *(it + 1);
+}
+
+int WINAPI GetClassNameW(HWND window, LPWSTR buffer, int size) {
+  auto w = Find(window);
+  if (!w || !buffer || size <= 0) return 0;
+  win::StrCopy(buffer, static_cast<size_t>(size), w->className.c_str());
+  return static_cast<int>(std::min<size_t>(w->className.size(), static_cast<size_t>(size) - 1));
+}
+
+LONG WINAPI GetDialogBaseUnits() { return MAKELONG(6, 13); }
 
 BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
   return Find(window) ? static_cast<BOOL>(SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text))) : FALSE;

@@ -4,8 +4,12 @@
 // for, so code that waits and tries again runs its whole course in a test without waiting.
 // Callbacks set for a virtual time run on the sleeping thread as soon as a Sleep reaches that
 // time (in the order of their times, then of their setting), which lets a test make something
-// happen "while" the code waits: a file appears, a peer answers late. Only one VirtualClock may
-// live at a time; the real clock comes back when it ends.
+// happen "while" the code waits: a file appears, a peer answers late. timeGetTime reads the
+// virtual time (in 32 bits, so a clock started near 0xFFFFFFFF wraps as the real one does). Only
+// one VirtualClock may live at a time; the real clock comes back when it ends.
+//
+// Another process reads a fixed timeGetTime from the setting TIMEGETTIME (VLDR_TIMEGETTIME,
+// decimal or 0x hexadecimal); GetTickCount is never taken over.
 #pragma once
 
 #include <win/types.h>

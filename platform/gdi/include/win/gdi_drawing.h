@@ -161,8 +161,14 @@ PLATAPI COLORREF WINAPI GetPixel(HDC dc, int x, int y);
 VLDR_DECLARE_HANDLE(HRGN);
 PLATAPI int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 PLATAPI int WINAPI SelectClipRgn(HDC dc, HRGN region);
+// The smallest rectangle around what the context may draw on, in its own coordinates.
+PLATAPI int WINAPI GetClipBox(HDC dc, RECT* rect);
 
 // Text at (x, y), the top left of its cell, with the text colour and (OPAQUE) background.
 PLATAPI BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
+#define ETO_CLIPPED 0x0004u
+// TextOutW, with ETO_CLIPPED cut to `rect` (context coordinates); other options are not known.
+PLATAPI BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
+                                const INT* dx);
 PLATAPI BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
 }

@@ -42,6 +42,11 @@ static_assert(sizeof(NMHDR) == 12);
 #define LVCF_SUBITEM 0x0008u
 
 #define LVM_FIRST 0x1000
+#define LVM_GETBKCOLOR (LVM_FIRST + 0)
+#define LVM_SETBKCOLOR (LVM_FIRST + 1)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_GETSTRINGWIDTHW (LVM_FIRST + 87)
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
 #define LVM_SETIMAGELIST (LVM_FIRST + 3)
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
 #define LVM_DELETEITEM (LVM_FIRST + 8)
@@ -57,6 +62,7 @@ static_assert(sizeof(NMHDR) == 12);
 #define LVM_GETITEMW (LVM_FIRST + 75)
 #define LVM_SETITEMW (LVM_FIRST + 76)
 #define LVM_INSERTITEMW (LVM_FIRST + 77)
+#define LVM_GETCOLUMNW (LVM_FIRST + 95)
 #define LVM_INSERTCOLUMNW (LVM_FIRST + 97)
 #define LVM_GETITEMTEXTW (LVM_FIRST + 115)
 #define LVM_SETITEMTEXTW (LVM_FIRST + 116)
@@ -69,6 +75,12 @@ static_assert(sizeof(NMHDR) == 12);
 
 #define HDM_FIRST 0x1200
 #define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+#define HDM_GETBITMAPMARGIN (HDM_FIRST + 21)
+#define HDS_BUTTONS 0x0002u
+#define LVCFMT_LEFT 0x0000
+// Colour values of LVM_GETBKCOLOR: no background, the system's default.
+#define CLR_NONE 0xFFFFFFFFu
+#define CLR_DEFAULT 0xFF000000u
 
 struct LVITEMW {
   UINT mask;

@@ -34,6 +34,7 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
 #define WM_ENABLE 0x000A
+#define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
@@ -85,6 +86,10 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define DS_MODALFRAME 0x80u
 #define DS_SETFONT 0x40u
 #define DS_CONTROL 0x0400u
+
+// GetWindow.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
 
 // Window words.
 #define GWL_WNDPROC (-4)
@@ -150,6 +155,7 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define CBS_OWNERDRAWFIXED 0x10u
 #define CBS_OWNERDRAWVARIABLE 0x20u
 #define CBS_HASSTRINGS 0x200u
+#define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ADDSTRING 0x0143
 #define CB_DELETESTRING 0x0144
@@ -167,6 +173,8 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define CB_GETITEMHEIGHT 0x0154
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
+#define CB_SETEXTENDEDUI 0x0155
+#define CB_GETEXTENDEDUI 0x0156
 #define CBN_SELCHANGE 1
 #define CBN_SELENDOK 9
 
@@ -275,6 +283,12 @@ PLATAPI BOOL WINAPI IsWindowEnabled(HWND window);
 PLATAPI HWND WINAPI SetFocus(HWND window);
 PLATAPI HWND WINAPI GetFocus();
 PLATAPI HWND WINAPI GetParent(HWND window);
+// The first child (GW_CHILD) or the next sibling (GW_HWNDNEXT), in creation order.
+PLATAPI HWND WINAPI GetWindow(HWND window, UINT relation);
+// The class name as the window was made; the standard classes answer it in upper case.
+PLATAPI int WINAPI GetClassNameW(HWND window, LPWSTR buffer, int size);
+// The dialog font's base units in pixels: width in the low word, height in the high word.
+PLATAPI LONG WINAPI GetDialogBaseUnits();
 PLATAPI BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 PLATAPI int WINAPI GetWindowTextW(HWND window, LPWSTR buffer, int size);
 PLATAPI BOOL WINAPI GetClientRect(HWND window, RECT* rect);

@@ -4,6 +4,7 @@
 
 #include "color_setting_dialogs.h"
 #include "halftone_dialogs.h"
+#include "tray_setting_dialogs.h"
 
 #include <iterator>
 
@@ -16,7 +17,7 @@ struct DialogEntry {
 
 constexpr DialogEntry kDialogs[] = {
     {122, nullptr},  {123, nullptr},           {124, nullptr},           {125, nullptr},  {128, nullptr},
-    {156, nullptr},  {2505, nullptr},          {2506, nullptr},          {2507, nullptr}, {2508, nullptr},
+    {156, &Dlg_Proc156},  {2505, nullptr},          {2506, nullptr},          {2507, nullptr}, {2508, nullptr},
     {2529, &Dlg_Proc2529}, {2530, &Dlg_Proc2530}, {2589, nullptr}, {2590, nullptr},
 };
 static_assert(std::size(kDialogs) == 14);

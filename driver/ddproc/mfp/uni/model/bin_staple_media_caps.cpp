@@ -80,13 +80,21 @@ std::u16string SlotName(const BYTE* settings, size_t k) {
   Pdm_GetWideText(settings, Dev_CustomMediaName(static_cast<unsigned>(k)), name, std::size(name));
   return name;
 }
-void StoreName(WCHAR* field, size_t chars, const std::u16string& name, const std::u16string& suffix) {
+}  // namespace
+
+void Media_StoreCutName(WCHAR* field, size_t chars, const std::u16string& name, const std::u16string& suffix) {
+  if (!field || chars == 0) return;
   const size_t room = chars - 1;
   const size_t keepSuffix = std::min(suffix.size(), room);
   const size_t keepName = std::min(name.size(), room - keepSuffix);
   std::u16string text = name.substr(0, keepName) + suffix.substr(0, keepSuffix);
   std::fill_n(field, chars, u'\0');
   std::copy(text.begin(), text.end(), field);
+}
+
+namespace {
+void StoreName(WCHAR* field, size_t chars, const std::u16string& name, const std::u16string& suffix) {
+  Media_StoreCutName(field, chars, name, suffix);
 }
 
 template <typename Rename>
@@ -118,6 +126,15 @@ void Media_GetSide2Suffix(WCHAR* dest, size_t capacity) {
   win::StrCopy(dest, capacity, g_side2Suffix);
 }
 
+void Media_SetSide2Suffix(const WCHAR* suffix, size_t chars) {
+  if (!suffix) return;
+  WCHAR text[kSide2SuffixChars] = {};
+  const size_t n = std::min(win::StrLenBounded(suffix, chars), kSide2SuffixChars - 1);
+  std::copy_n(suffix, n, text);
+  win::ScopedLock hold(Media_NamesLock());
+  std::copy_n(text, kSide2SuffixChars, g_side2Suffix);
+}
+
 void Media_ReleaseUiModule() {
   win::ScopedLock hold(Media_NamesLock());
   if (g_uiModule) FreeLibrary(g_uiModule);
@@ -133,6 +150,27 @@ const DeviceOptionRecord* Opt_FindDeviceOption(const DeviceOptionRecord* table, 
       return r;
     }
   return nullptr;
+}
+
+const DeviceOptionRecord* Opt_FindDeviceOptionNoCase(const DeviceOptionRecord* table, const char* name,
+                                                     size_t* position) {
+  if (!name) return nullptr;
+  for (size_t i = 0; const DeviceOptionRecord* r = Record(table, i); ++i)
+    if (Opt_FieldEqualsNoCase(r->name, sizeof r->name, name)) {
+      if (position) *position = i;
+      return r;
+    }
+  return nullptr;
+}
+
+bool Opt_FindItemPosition(const BYTE* items, const char* key, DWORD* position) {
+  if (!items || !key) return false;
+  for (DWORD i = 0; !Opt_ItemKeyEmpty(items + i * kDeviceOptionItemSize); ++i)
+    if (Opt_ItemKeyEquals(items + i * kDeviceOptionItemSize, key)) {
+      if (position) *position = i;
+      return true;
+    }
+  return false;
 }
 
 const BYTE* Opt_SelectedItem(const DeviceOptionRecord* table, size_t position, const BYTE* settings) {

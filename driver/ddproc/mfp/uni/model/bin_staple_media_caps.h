@@ -42,6 +42,12 @@ extern "C" VLDR_EXPORT BOOL WINAPI DDProc_DeviceCapabilities(void* model, void* 
 const BYTE* Opt_SelectedItem(const DeviceOptionRecord* table, size_t position, const BYTE* settings);
 // The first record of that exact name, with its position; null when there is none.
 const DeviceOptionRecord* Opt_FindDeviceOption(const DeviceOptionRecord* table, const char* name, size_t* position);
+// The same with the name compared without regard to case (whole name).
+const DeviceOptionRecord* Opt_FindDeviceOptionNoCase(const DeviceOptionRecord* table, const char* name,
+                                                     size_t* position);
+// The position of the first item keyed `key` (case-insensitive, whole key) in a device option's
+// item list; false when the list has none.
+bool Opt_FindItemPosition(const BYTE* items, const char* key, DWORD* position);
 
 BOOL Bin_IsEnabled(const DeviceOptionRecord* table, const BYTE* settings, const BYTE* trayItem);
 BOOL Media_IsUsable(const ModelInfo& model, LONG value, const BYTE* settings);
@@ -55,6 +61,12 @@ void Media_RefreshCustomNamesInLists(ModelInfo& model, MediaLists* lists, const 
 // that both (the suffix kept whole where it fits) and the terminator fit its display name; 1 when
 // the model has that record. Callers hold the lock.
 BOOL Media_SetCustomName(ModelInfo& model, LONG value, const std::u16string& name, const std::u16string& suffix);
+// Writes `name` followed by `suffix` into a text field of `chars` units, cut so that both and the
+// terminator fit: the suffix is kept whole where it fits and the name shortened.
+void Media_StoreCutName(WCHAR* field, size_t chars, const std::u16string& name, const std::u16string& suffix);
+// Replaces the second-side suffix by a text read within `chars` units, terminated within the
+// suffix's 256 units; takes the lock.
+void Media_SetSide2Suffix(const WCHAR* suffix, size_t chars);
 // Frees the user-interface module and puts back the built-in suffix (detach).
 void Media_ReleaseUiModule();
 // The current second-side suffix (for tests and the inspector).

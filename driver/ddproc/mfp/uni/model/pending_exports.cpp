@@ -17,11 +17,5 @@ VLDR_EXPORT LONG WINAPI Bidi_PrintStart_IsCommunicate(void*, void*, void*, void*
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_SSO(void*, void*, void*, void*, void*, void*) { return 0; }
 VLDR_EXPORT LONG WINAPI Bidi_PrnterEvent_Initialize(void*, void*, void*, void*, void*) { return 0; }
 VLDR_EXPORT LONG WINAPI Bidi_DocumentPropertySheets_Init(void*, void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_WakeOnCall(void*, void*, void*) { return 0; }
-VLDR_EXPORT void* WINAPI TSRACom_Create() { return nullptr; }
-VLDR_EXPORT LONG WINAPI TSRACom_Delete(void*) { return 0; }
-
-// The printer view.
-VLDR_EXPORT void WINAPI DrawPrinterView(void*, void*, void*) {}
 
 }  // extern "C"

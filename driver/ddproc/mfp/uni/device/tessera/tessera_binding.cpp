@@ -164,7 +164,10 @@ LONG Tsra_CallGetMiddleServerSetting(DWORD handle, const char* language, void* r
 LONG Tsra_CallGetSingleSignOnInfo(DWORD handle, void* first, void* second, void* third) {
   return Locked<&TsraApiTable::getSingleSignOnInfo>(handle, first, second, third);
 }
-LONG Tsra_CallWakeUpDevice(DWORD value) { return Locked<&TsraApiTable::wakeUpDevice>(value); }
+LONG Tsra_CallWakeUpDevice(const char* address) {
+  Hold hold;
+  return g_api.wakeUpDevice ? g_api.wakeUpDevice(address) : kTsraNotBound;
+}
 
 char* Tsra_CopyErrorDetail(DWORD handle) {
   Hold hold;

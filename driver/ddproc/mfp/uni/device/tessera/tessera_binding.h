@@ -71,7 +71,8 @@ LONG Tsra_CallGetFileInfo(DWORD handle, DWORD kind, const void* fileRequest, voi
 LONG Tsra_CallGetFileInfoForDriver(DWORD handle, DWORD value, DWORD kind, const void* fileRequest, void* record);
 LONG Tsra_CallGetMiddleServerSetting(DWORD handle, const char* language, void* record);
 LONG Tsra_CallGetSingleSignOnInfo(DWORD handle, void* first, void* second, void* third);
-LONG Tsra_CallWakeUpDevice(DWORD value);
+// Only when the library is bound (it is called without a session); else a failure without detail.
+LONG Tsra_CallWakeUpDevice(const char* address);
 // The library's error detail, copied under the lock into a new LocalAlloc block before any other
 // call can rewrite it; null when the library gives no text or the copy cannot be made.
 char* Tsra_CopyErrorDetail(DWORD handle);

@@ -10,6 +10,8 @@
 #include <win/types.h>
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 constexpr DWORD kTsraAddressBytes = 260;
 
@@ -46,6 +48,22 @@ static_assert(offsetof(TsraSession, address) == 1180);
 static_assert(offsetof(TsraSession, apiVersion) == 1440 && sizeof(double) == 8);
 static_assert(offsetof(TsraSession, settings) == 1448);
 static_assert(offsetof(TsraSession, settings2) == 1512);
+
+// The single-sign-on service and the host name of the session's settings blocks, each measured
+// within its block.
+inline std::string_view Tsra_BlockText(const void* block, size_t bytes) {
+  const char* text = static_cast<const char*>(block);
+  const void* nul = std::memchr(text, 0, bytes);
+  return {text, nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : bytes};
+}
+inline std::string_view Tsra_SessionSsoService(const TsraSession* s) {
+  return Tsra_BlockText(s->settings, kTsraConfigSsoServiceBytes);
+}
+inline std::string_view Tsra_SessionHostName(const TsraSession* s) {
+  return Tsra_BlockText(s->settings2, kTsraConfigHostNameBytes);
+}
+static_assert(sizeof(TsraSession::settings) == kTsraConfigSsoServiceBytes &&
+              sizeof(TsraSession::settings2) == kTsraConfigHostNameBytes);
 
 // A new session (zero-filled, empty error text, the bound module); null when VLDRNETC is not
 // bound or the allocation fails.

@@ -2,6 +2,7 @@
 // values, device entries) and queues on a port.
 #pragma once
 
+#include <win/error.h>
 #include <win/registry.h>
 #include <win/spooler.h>
 

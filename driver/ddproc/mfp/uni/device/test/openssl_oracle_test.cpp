@@ -7,6 +7,7 @@
 #include "../des.h"
 #include "../des_cipher.h"
 #include "../sha256.h"
+#include "openssl_support.h"
 #include "test_support.h"
 
 #include <openssl/evp.h>
@@ -25,23 +26,10 @@ namespace {
 using device::testing::Ordered;
 using device::testing::ScopedTestKeys;
 using device::testing::TestKeyValues;
-using Bytes = std::vector<uint8_t>;
-
-// One run of an OpenSSL cipher over whole data, padding as asked.
-Bytes OpenSsl(const EVP_CIPHER* cipher, bool encrypt, const uint8_t* key, const uint8_t* iv,
-              const Bytes& in, bool padding) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  Bytes out(in.size() + 32);
-  int n = 0, tail = 0;
-  bool ok = EVP_CipherInit_ex(ctx, cipher, nullptr, key, iv, encrypt ? 1 : 0) == 1 &&
-            EVP_CIPHER_CTX_set_padding(ctx, padding ? 1 : 0) == 1 &&
-            EVP_CipherUpdate(ctx, out.data(), &n, in.data(), int(in.size())) == 1 &&
-            EVP_CipherFinal_ex(ctx, out.data() + n, &tail) == 1;
-  EVP_CIPHER_CTX_free(ctx);
-  EXPECT_TRUE(ok) << "OpenSSL refused the run";
-  out.resize(ok ? size_t(n + tail) : 0);
-  return out;
-}
+using device::testing::Bytes;
+using device::testing::OpenSsl;
+using device::testing::OpenSslKey;
+using device::testing::OurPadding;
 
 class Oracle : public ::testing::Test {
  protected:
@@ -116,21 +104,6 @@ TEST_F(Oracle, DesTextFormBothWays) {
     EXPECT_EQ(Des_DecipherText(back.data(), 72, 72, 1, 5), int(expected.size()));
     EXPECT_EQ(std::string(back.data()), expected);
   }
-}
-
-// Key and IV as the cipher derives them, computed with OpenSSL's SHA-256.
-struct OpenSslKey {
-  uint8_t key[32], iv[32];
-  explicit OpenSslKey(const Bytes& material) {
-    SHA256(material.data(), 10, key);
-    SHA256(material.data() + 10, 10, iv);
-  }
-};
-
-Bytes OurPadding(Bytes data) {
-  const size_t n = 16 - data.size() % 16;
-  data.insert(data.end(), n, uint8_t(n - 1));
-  return data;
 }
 
 TEST_F(Oracle, AesTextFormWithTheDerivationBothWays) {

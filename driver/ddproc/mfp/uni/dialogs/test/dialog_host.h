@@ -5,6 +5,7 @@
 
 #include "caller_records.h"
 #include "dialog_dispatcher.h"
+#include "display_strings.h"
 #include "model_data_loader.h"
 #include "module_handles.h"
 #include "vpd_fixture.h"
@@ -46,6 +47,20 @@ inline size_t CallsNamed(const std::string& name) {
   return n;
 }
 inline std::string N(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
+
+// The calls every dialog's start makes into the module stand-in, in order, as it records them.
+inline std::vector<std::string> StartCalls(HWND d, DisplayTable table, DWORD commonHint, const void* hintWindow,
+                                           const void* context, DWORD hintId) {
+  return {
+      "ReplaceDlgDispStringCmnItem " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::Common)) + " " +
+          std::to_string(commonHint) + " " + N(context),
+      "ReplaceDlgDispString " + N(d) + " " + N(Mdl_DisplayTable(table)),
+      "CreateToolWnd " + N(d),
+      "StoreStopIconRectExp " + N(d),
+      "DoConstraints 0 " + N(d) + " " + N(hintWindow) + " 0 -1 0",
+      "DispHintControl " + N(d) + " " + N(context) + " " + std::to_string(hintId),
+  };
+}
 
 // A folder with a stand-in for VLDRPROC's own module and, unless told otherwise, VLDRUIMD.DLL.
 class DialogHost : public ::testing::Test {

@@ -61,15 +61,7 @@ TEST_F(DialogHost, OpensFilledFromTheModelAndSelectedFromTheDevmode) {
   HWND hint = Dlg_Globals().hintWindow;
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(GetParent(hint), d);
-  const std::vector<std::string> start = {
-      "ReplaceDlgDispStringCmnItem " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::Common)) + " 0 " + N(c.get()),
-      "ReplaceDlgDispString " + N(d) + " " + N(Mdl_DisplayTable(DisplayTable::ColorSetting)),
-      "CreateToolWnd " + N(d),
-      "StoreStopIconRectExp " + N(d),
-      "DoConstraints 0 " + N(d) + " " + N(hint) + " 0 -1 0",
-      "DispHintControl " + N(d) + " " + N(c.get()) + " 125",
-  };
-  EXPECT_EQ(plat::testing::ModuleCalls(), start);
+  EXPECT_EQ(plat::testing::ModuleCalls(), StartCalls(d, DisplayTable::ColorSetting, 0, hint, c.get(), 125));
   EXPECT_NE(GetModuleHandleW(ModulePath().c_str()), nullptr);
   DestroyWindow(d);
   EXPECT_EQ(GetModuleHandleW(ModulePath().c_str()), nullptr);

@@ -104,9 +104,11 @@ TEST(ModelDataLoad, SampleModelTemplate) {
   ASSERT_NE(nullptr, g_DeviceOptionTable);
   EXPECT_STREQ("OpFixSecurePrint", g_DeviceOptionTable[4].name);
   const BYTE* settings = Dev_DefaultSettingsImage();
-  EXPECT_EQ(11u, Pdm_Get(settings, dset::kOptionSlotCount));
+  EXPECT_EQ(21u, Pdm_Get(settings, dset::kOptionSlotCount));
   EXPECT_EQ(2u, Pdm_Get(settings, Dev_OptionSlot(0)));  // FinisherFS3
   EXPECT_EQ(1u, Pdm_Get(settings, Dev_OptionSlot(2)));  // HardDiskOn
+  EXPECT_STREQ("OpSaddleKit", g_DeviceOptionTable[20].name);
+  EXPECT_EQ(0u, Pdm_Get(settings, Dev_OptionSlot(17)));  // OpOutTrayUnitNone
   EXPECT_EQ(1u, Pdm_Get(settings, Dev_TrayField(0, dset::tray::kMediaType)));
   EXPECT_EQ(9u, Pdm_Get(settings, Dev_TrayField(9, dset::tray::kPaperSize)));
   std::vector<BYTE> record(kDeviceDevmodeSize);
@@ -129,7 +131,7 @@ TEST(ModelDataLoad, ExportedResetOfTheBuiltLibrary) {
   EXPECT_EQ(0, reset(nullptr, nullptr, nullptr));
   EXPECT_EQ(2u, Read(record.data(), 0, 4));
   EXPECT_EQ(65534u, Read(record.data(), 12 + 4 * 11, 4));  // the cyan luminance
-  EXPECT_EQ(11u, Read(record.data(), 132 + 692, 4));       // the sample's eleven device options
+  EXPECT_EQ(21u, Read(record.data(), 132 + 692, 4));       // the sample's 21 device options
   EXPECT_EQ(2u, Read(record.data(), 132 + 696, 4));        // FinisherFS3
   EXPECT_EQ(9u, Read(record.data(), 132 + 36, 2));         // tray 1: A4
   EXPECT_EQ(0u, record[6808]);

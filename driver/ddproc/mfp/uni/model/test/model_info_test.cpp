@@ -52,8 +52,8 @@ TEST_F(SampleModel, BuildsTheWholeBlock) {
   EXPECT_EQ(m.ZoomRange.maximum, 400);
   EXPECT_EQ(m.TabPaperTextPosRange.minimum, -100);
   EXPECT_EQ(m.DevInfo.dmColor, 3);
-  EXPECT_EQ(m.MachineInfoGroupCount, 4u);
-  EXPECT_EQ(m.CountryCode, 1u);
+  EXPECT_EQ(m.MachineInfoGroupCount, 7u);
+  EXPECT_EQ(m.CountryCode, 1033u);
   EXPECT_EQ(m.TwoColorMode, 1u);
   EXPECT_EQ(m.EasySetIconCount, 3u);
   EXPECT_EQ(m.EasySetDefaultIcon, 301);

@@ -9,6 +9,8 @@
 #include <win/comptr.h>
 #include <win/memory.h>
 
+#include <plat/parse_failure.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -287,6 +289,7 @@ TEST(MergeSize, TicketsBeyondTheLimitAreRefused) {
       {&small, &large, kMergeDeltaUnreadable, "the delta ticket holds 2097153 bytes"},
   };
   for (const Case& c : cases) {
+    plat::ClearParseFailure();
     auto base = StreamOf(*c.base), delta = StreamOf(*c.delta);
     win::ComPtr<IStream> result;
     CreateStreamOnHGlobal(nullptr, TRUE, result.Put());
@@ -296,6 +299,10 @@ TEST(MergeSize, TicketsBeyondTheLimitAreRefused) {
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
     SysFreeString(error);
     EXPECT_EQ(BytesOf(result.Get()), "");
+    // The limit in a person's unit, for the host that reports the failed filter.
+    EXPECT_NE(plat::ParseFailureText().find("print ticket holds 2097153 bytes, more than the limit of 2 MiB"),
+              std::string::npos)
+        << plat::ParseFailureText();
   }
   // At the limit exactly, the ticket is read.
   std::string exact = large;

@@ -36,6 +36,8 @@ row port=50443 secure=1 refused=0 settings=1,2,3 settings2=9,8
 row place=DeviceAndServer account=Password public=0
 [tessera.encryption]
 row kind=UserDefined key=k1
+[tessera.middle-server]
+row name=Fixture
 )";
 
 StandInFolder::StandInFolder(const char* library)

@@ -32,6 +32,8 @@ TEST(TesseraBinding, AnIncompleteOrMissingLibraryBindsNothing) {
     TesseraHost host(library);
     EXPECT_EQ(Tsra_GetModule(), nullptr);
     EXPECT_EQ(Tsra_CreateSession(), nullptr);
+    // The wake-up is called without a session: unbound, it fails instead of calling nothing.
+    EXPECT_EQ(Tsra_CallWakeUpDevice("127.0.0.1"), kTsraNotBound);
     const size_t loads = library ? 1 : 0;
     EXPECT_EQ(host.folder().Count("VLDRNETC", "load"), loads);
     EXPECT_EQ(host.folder().Count("VLDRNETC", "unload"), loads);

@@ -209,13 +209,18 @@ TEST(TesseraSession, QueriesPassTheirConstants) {
   TsraSession* s = OpenSession();
   ASSERT_NE(s, nullptr);
   BYTE record[64] = {};
-  BYTE a[16], b[16], c[16];
+  // This printer offers no single sign-on (its scenario has no [tessera.sso]): the call reaches
+  // the library and its failure comes back.
+  std::vector<BYTE> token(kTsraSsoTokenBufferBytes), reply(kTsraSsoReplyBufferBytes);
+  DWORD replySize = kTsraSsoReplyBufferBytes;
   EXPECT_EQ(Tsra_QueryPermanentSetting(s, record), 1u);
   EXPECT_EQ(Tsra_QueryPermanentSettingForDriver(s, 77, record), 1u);
   EXPECT_EQ(Tsra_QueryFileInfo(s, record), 1u);
   EXPECT_EQ(Tsra_QueryFileInfoForDriver(s, 78, record), 1u);
-  EXPECT_EQ(Tsra_QueryMiddleServerSetting(s, record), 1u);
-  EXPECT_EQ(Tsra_QuerySingleSignOnInfo(s, a, b, c), 1u);
+  std::vector<BYTE> middleServer(903772);  // the job-control record the library fills
+  EXPECT_EQ(Tsra_QueryMiddleServerSetting(s, middleServer.data()), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(middleServer.data()), "Fixture");
+  EXPECT_EQ(Tsra_QuerySingleSignOnInfo(s, token.data(), reply.data(), &replySize), 0u);
   EXPECT_EQ(Tsra_QueryEncryptionSettingForDriver(s, record, 16), 1u);
   EXPECT_STREQ(reinterpret_cast<const char*>(record), "UserDefined");
   std::memset(record, 0, sizeof record);
@@ -237,7 +242,8 @@ TEST(TesseraSession, QueriesPassTheirConstants) {
   EXPECT_EQ(s->result, 9u);
   EXPECT_EQ(Tsra_QueryPermanentSetting(s, record), 1u);
   Tsra_CallAccessWarmUp();
-  EXPECT_EQ(Tsra_CallWakeUpDevice(3), 0);
+  EXPECT_EQ(Tsra_CallWakeUpDevice("127.0.0.1"), 0);
+  EXPECT_EQ(Value(f.Calls("TSRAWakeUpDevice").at(0), "address"), "127.0.0.1");
   Tsra_FreeSession(s);
   for (auto& e : host.folder().Log()) EXPECT_EQ(e.Find("unused"), nullptr) << e.entry << " is never called";
 }
