@@ -157,8 +157,7 @@ HRESULT PageMarkupHandler::AppendAttributes(std::u16string* out, std::u16string_
 
 HRESULT PageMarkupHandler::Write(const std::u16string& text) {
   if (text.empty()) return S_OK;
-  scratch_.AssignN(text.data(), text.size());
-  return WriteText(&scratch_, stream_);
+  return WriteText(std::u16string_view(text), stream_);
 }
 
 HRESULT PageMarkupHandler::AppendProduced(const std::function<HRESULT(BSTR*)>& produce, std::u16string* out) {

@@ -62,7 +62,6 @@ class PageMarkupHandler : public xpsfw::MarkupSaxHandler {
 
  private:
   std::u16string line_;
-  xpsfw::WideStringBuffer scratch_;
 };
 
 class PageInPlaceHandler final : public PageMarkupHandler {
