@@ -51,6 +51,8 @@ endif()
 # Libraries looked up once for every folder that links them.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
+# MIT krb5's GSSAPI: behind the security package, and the device side's own Kerberos acceptor.
+pkg_check_modules(GSSAPI REQUIRED IMPORTED_TARGET GLOBAL krb5-gssapi)
 
 set(VLDR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -71,6 +73,10 @@ function(vldr_add_platform name)
   # Calls inside a platform library bind to its own definitions, so they can be inlined; nothing
   # interposes the layer's symbols.
   target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  # Once loaded, a platform library stays loaded, as the system's own libraries do: its tables
+  # are never destroyed (a module detached while the process ends still calls in), and a library
+  # that was unloaded with a module that pulled it in would leave them unreachable.
+  target_link_options(${name} PRIVATE -Wl,-z,nodelete)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME vldr-${name})

@@ -33,6 +33,9 @@ PACKAGES=(
   # SNMP: net-snmp's agent and tools as the outside party, its library behind the system road's
   # manager libraries, and the whole-process SNMP benchmark
   snmpd snmp libsnmp-dev:i386 hyperfine
+  # Kerberos: MIT's KDC and admin tools for the tests' throw-away realm (tools/krb5-realm.sh),
+  # kinit and klist, and the GSSAPI library behind the security layer, 32-bit
+  krb5-kdc krb5-admin-server krb5-user libkrb5-dev:i386
 )
 
 missing=()
@@ -45,6 +48,19 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # The KDC packages try to start the machine's own KDC and admin server; the tests run a realm
+  # of their own, so the install forbids service starts while it runs (a policy it leaves as it
+  # found it) and never depends on a system KDC coming up.
+  policy=/usr/sbin/policy-rc.d
+  own_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod 755 "$policy"
+    own_policy=1
+  fi
+  status=0
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+  if [ "$own_policy" -eq 1 ]; then $SUDO rm -f "$policy"; fi
+  [ "$status" -eq 0 ] || exit "$status"
 fi
 echo "setup: all packages present"

@@ -8,7 +8,10 @@
 
 #include <plat/file_read.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
   if (input.empty() || output.empty()) {
     std::cerr << "usage: vpdc DESCRIPTION -o OUTPUT\n";
     return 2;
+  }
+  std::error_code ignored;
+  if (std::filesystem::is_directory(output, ignored)) {
+    std::cerr << "vpdc: the output " << output << " is a folder; name the model-data file to write\n";
+    return 1;
   }
   if (plat::SameFile(input, output)) {
     std::cerr << "vpdc: the output " << output << " is the description itself; name another file\n";
@@ -68,7 +76,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (std::rename(temp.c_str(), output.c_str()) != 0) {
-    std::cerr << "vpdc: cannot write " << output << "\n";
+    std::cerr << "vpdc: cannot write " << output << ": " << std::strerror(errno) << "\n";
     std::remove(temp.c_str());
     return 1;
   }

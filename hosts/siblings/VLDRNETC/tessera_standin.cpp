@@ -1,8 +1,15 @@
 // Stand-in for VLDRNETC.DLL, the driver's Tessera device web-service library: a simulated printer
 // that answers from the scenario file named by the setting PRINTER (docs/printer-scenario.md):
 // [tessera.config] the configuration check, [tessera.auth] the authentication capability,
-// [tessera.encryption] the printer's encryption setting; [script] changes single calls. Every
-// call is written to the call log (setting SIBLING_LOG) with its arguments.
+// [tessera.encryption] the printer's encryption setting, [tessera.sso] its side of the Kerberos
+// single sign-on; [script] changes single calls. Every call is written to the call log (setting
+// SIBLING_LOG) with its arguments.
+//
+// The single sign-on responder is a party of its own: it accepts the client's token on GSSAPI
+// directly (hosts/kerberos), with the service keys of the keytab the scenario names (or krb5's
+// default, KRB5_KTNAME), and answers with the reply token, its security-context id and a
+// challenge sealed for the client. The last accepted context is kept, so that a test can check
+// the client's signature over the challenge (TestCtl_SsoVerifyMic).
 //
 // The library's error detail is one buffer that every call rewrites, as the interface allows
 // ("valid until the next call"), so a caller that keeps the pointer instead of the text shows in
@@ -14,6 +21,8 @@
 #include "call_script.h"
 #include "record_writer.h"
 #include "standin_call.h"
+
+#include "krb5_acceptor.h"
 
 #include <win/module.h>
 #include <win/sync.h>
@@ -200,14 +209,32 @@ constexpr uint32_t kText = 272;
 // The file-information request: three words at its start.
 constexpr uint32_t kFileRequestWords = 3;
 
+// The single sign-on token and reply buffers as this library reads and writes them.
+namespace sso {
+constexpr uint32_t kTextBytes = 24000;
+constexpr uint32_t kTokenText = 2;                     // after the u16 capacity
+constexpr uint32_t kReplyContext = 0;                  // u32
+constexpr uint32_t kReplyToken = 4;                    // text[24000]
+constexpr uint32_t kReplySealed = 4 + kTextBytes;      // text[24000]
+constexpr uint32_t kReplyBytes = 4 + 2 * kTextBytes;   // 48004
+constexpr char kDefaultChallenge[] = "VLDRNETC single sign-on challenge";
+}  // namespace sso
+
 constexpr int32_t kFailure = 2;   // a failure without detail
 constexpr int32_t kOverlap = 3;   // refused: another call was running
-constexpr int32_t kDeviceError = 4;  // refused by the device, with a detail
+constexpr int32_t kDeviceError = 4;  // the device said no; the detail says why
 
 std::mutex g_detailMutex;
 char g_detail[256] = "";
 
 std::atomic<int> g_inFlight{0};
+
+// The single sign-on responder's last accepted context and the challenge it sealed.
+std::mutex g_ssoMutex;
+kerberos::Acceptor g_sso;
+std::string g_ssoChallenge;
+// The detail a refused token leaves for the call that follows it.
+char g_ssoDetail[256] = "";
 
 // A call in flight: counts overlapping calls, rewrites the error detail when it ends.
 class Running {
@@ -228,8 +255,10 @@ class Running {
     if (overlapped_) result = kOverlap;
     {
       std::lock_guard<std::mutex> hold(g_detailMutex);
-      std::string text = call_.script().detail.value_or(
-          detail_.value_or("no error after " + std::string(entry_) + " call " + std::to_string(call_.n())));
+      std::string fallback = *g_ssoDetail ? std::string(g_ssoDetail)
+                                          : "no error after " + std::string(entry_) + " call " + std::to_string(call_.n());
+      g_ssoDetail[0] = '\0';
+      std::string text = call_.script().detail.value_or(detail_.value_or(fallback));
       std::snprintf(g_detail, sizeof g_detail, "%s", text.c_str());
     }
     return call_.Finish(result);
@@ -485,11 +514,73 @@ VLDR_EXPORT LONG WINAPI TSRAGetMiddleServerSetting(DWORD handle, const char* lan
   return running.Finish(call.Result(0));
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetSingleSignOnInfo(DWORD handle, void*, void*, void*) {
+// The device's side of the single sign-on: [tessera.sso] row context=ID [challenge=TEXT]
+// [keytab=PATH] [enctype=N] [reject=1]. A token that does not decode or that the acceptor
+// refuses, or a row with reject=1, is a device error (result 4) with its detail.
+VLDR_EXPORT LONG WINAPI TSRAGetSingleSignOnInfo(DWORD handle, void* token, void* reply, void* replySize) {
   Call call(kLibrary, "TSRAGetSingleSignOnInfo");
   Running running(call, "TSRAGetSingleSignOnInfo");
   call.log().Add("handle", handle);
-  return Plain(call, running);
+  if (!call.ok()) return running.Finish(kFailure);
+  const printer::Section* section = call.scenario() ? call.scenario()->Find("tessera.sso") : nullptr;
+  if (!section || section->rows.empty() || !token || !reply || !replySize) return running.Finish(kFailure);
+  const printer::Row& row = section->rows.front();
+  DWORD room = 0;
+  std::memcpy(&room, replySize, 4);
+  call.log().Add("reply.size", room);
+  if (room < sso::kReplyBytes) return running.Finish(kFailure);
+  WORD capacity = 0;
+  std::memcpy(&capacity, token, 2);
+  const char* text = static_cast<const char*>(token) + sso::kTokenText;
+  const size_t bound = capacity < sso::kTextBytes ? capacity : sso::kTextBytes;
+  const size_t length = strnlen(text, bound);
+  call.log().Add("token.capacity", capacity).Add("token.length", static_cast<int64_t>(length));
+  if (length == bound) return running.Finish(kFailure);
+
+  auto field = [&](const char* name) -> std::string {
+    const std::string* v = row.Find(name);
+    return v ? *v : std::string();
+  };
+  const auto context = printer::ParseNumber(field("context"));
+  const auto enctype = printer::ParseNumber(field("enctype").empty() ? "0" : field("enctype"));
+  if (!context || !enctype) {
+    call.Fail(call.scenario()->Where(row) + ": [tessera.sso] needs a numeric context (and enctype)");
+    return running.Finish(kFailure);
+  }
+  const std::string challenge = row.Find("challenge") ? field("challenge") : sso::kDefaultChallenge;
+
+  std::lock_guard<std::mutex> hold(g_ssoMutex);
+  std::string decoded, replyToken, sealed;
+  bool accepted = kerberos::Base64Decode(std::string(text, length), &decoded) && !decoded.empty() &&
+                  g_sso.Accept(decoded, &replyToken, field("keytab"), static_cast<int32_t>(*enctype)) &&
+                  g_sso.Seal(challenge, &sealed);
+  std::string detail = accepted ? std::string() : g_sso.error().empty() ? "the token is not Base64" : g_sso.error();
+  if (accepted && field("reject") == "1") {
+    accepted = false;
+    detail = "single sign-on refused by the device";
+  }
+  call.log().Add("client", g_sso.client()).Add("service", g_sso.service()).Add("accepted", accepted ? 1 : 0);
+  if (!accepted) {
+    g_sso.Reset();
+    g_ssoChallenge.clear();
+    {
+      std::lock_guard<std::mutex> holdDetail(g_detailMutex);
+      std::snprintf(g_ssoDetail, sizeof g_ssoDetail, "%s", detail.c_str());
+    }
+    return running.Finish(call.Result(kDeviceError));
+  }
+  const std::string replyText = kerberos::Base64Encode(replyToken);
+  const std::string sealedText = kerberos::Base64Encode(sealed);
+  if (replyText.size() >= sso::kTextBytes || sealedText.size() >= sso::kTextBytes) return running.Finish(kFailure);
+  auto* out = static_cast<uint8_t*>(reply);
+  std::memset(out, 0, sso::kReplyBytes);
+  const uint32_t id = static_cast<uint32_t>(*context);
+  std::memcpy(out + sso::kReplyContext, &id, 4);
+  std::memcpy(out + sso::kReplyToken, replyText.c_str(), replyText.size() + 1);
+  std::memcpy(out + sso::kReplySealed, sealedText.c_str(), sealedText.size() + 1);
+  g_ssoChallenge = challenge;
+  call.log().Add("context", id);
+  return running.Finish(call.Result(0));
 }
 
 VLDR_EXPORT LONG WINAPI TSRAWakeUpDevice(const char* address) {
@@ -519,5 +610,13 @@ VLDR_UNUSED_ENTRY(TSRAGetUserBoxList)
 
 // Test control (never called by the driver): how often an entry point was called since load.
 VLDR_EXPORT DWORD WINAPI TestCtl_TsraCallCount(const char* entry) { return printer::CallCount(entry); }
+
+// Test control: 1 when `mic` (its `length` bytes, a signature token and zeros of room) is the
+// client's signature over the challenge of the last accepted single sign-on, else 0.
+VLDR_EXPORT DWORD WINAPI TestCtl_SsoVerifyMic(const BYTE* mic, DWORD length) {
+  std::lock_guard<std::mutex> hold(g_ssoMutex);
+  if (!mic || g_ssoChallenge.empty()) return 0;
+  return g_sso.VerifyMic(g_ssoChallenge, std::string(reinterpret_cast<const char*>(mic), length)) ? 1 : 0;
+}
 
 }  // extern "C"

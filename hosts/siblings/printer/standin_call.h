@@ -21,6 +21,8 @@ class StandInCall {
   StandInCall& operator=(const StandInCall&) = delete;
 
   bool ok() const { return scenario_.has_value(); }
+  // The scenario the call answers from, or null when it could not be read.
+  const Scenario* scenario() const { return scenario_ ? &*scenario_ : nullptr; }
   uint32_t n() const { return n_; }
   const CallScript& script() const { return script_; }
   LogLine& log() { return line_; }

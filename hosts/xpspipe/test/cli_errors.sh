@@ -35,6 +35,15 @@ expect 1 "failed with 0x80004005" --printer fail --filter "$filter" "$good" "$wo
 expect 1 "shut the job down" --printer shutdown --filter "$filter" "$good" "$work/out.xps"
 expect 1 "cannot read the ticket" --ticket "$work/none.xml" "$good" "$work/out.xps"
 expect 1 "is a folder" --ticket "$work" "$good" "$work/out.xps"
+# A user ticket past the merge's limit: the filter that merges it fails, and the limit is named.
+{
+  printf '<psf:PrintTicket xmlns:psf="http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework" version="1">'
+  head -c 3145728 /dev/zero | tr '\0' ' '
+  printf '</psf:PrintTicket>'
+} > "$work/huge-ticket.xml"
+expect 1 "print ticket holds 3145.* bytes, more than the limit of 2 MiB" --ticket "$work/huge-ticket.xml" \
+  --filter "$bin/VLDRXBLK.DLL" "$good" "$work/out.xps"
+rm -f "$work/huge-ticket.xml"
 expect 1 "is a folder" "$work" "$work/out.xps"
 expect 1 "not a regular file" /dev/null "$work/out.xps"
 expect 2 "usage" "$good"

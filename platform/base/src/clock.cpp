@@ -24,7 +24,7 @@ struct ClockState {
 };
 
 ClockState& State() {
-  static ClockState s;
+  static ClockState& s = *new ClockState();
   return s;
 }
 

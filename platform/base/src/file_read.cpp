@@ -32,8 +32,9 @@ std::string ByteCountText(uint64_t bytes) {
 bool ReadRegularFile(const std::string& path, uint64_t limit, std::vector<uint8_t>* bytes, std::string* error) {
   bytes->clear();
   // Opened without blocking, so that a pipe or device named by mistake is refused rather than
-  // waited on; the checks below are made on the descriptor that is read.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  // waited on; the checks below are made on the descriptor that is read. Large-file access, so
+  // that a file of 2 GiB or more is refused for its size rather than with EOVERFLOW.
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_LARGEFILE)};
   if (file.fd < 0) {
     *error = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
     return false;

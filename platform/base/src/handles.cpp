@@ -9,7 +9,7 @@
 namespace {
 std::mutex g_lock;
 std::map<uintptr_t, std::shared_ptr<plat::KernelObject>>& Table() {
-  static std::map<uintptr_t, std::shared_ptr<plat::KernelObject>> t;
+  static std::map<uintptr_t, std::shared_ptr<plat::KernelObject>>& t = *new std::map<uintptr_t, std::shared_ptr<plat::KernelObject>>();
   return t;
 }
 uintptr_t g_next = 0x100;

@@ -25,11 +25,11 @@ struct Block {
 std::mutex g_lock;
 // Keyed by data pointer; moveable blocks are also reachable through their handle.
 plat_detail::AddressMap<Block>& Blocks() {
-  static plat_detail::AddressMap<Block> m;
+  static plat_detail::AddressMap<Block>& m = *new plat_detail::AddressMap<Block>();
   return m;
 }
 plat_detail::AddressMap<uintptr_t>& Handles() {  // handle -> data pointer
-  static plat_detail::AddressMap<uintptr_t> m;
+  static plat_detail::AddressMap<uintptr_t>& m = *new plat_detail::AddressMap<uintptr_t>();
   return m;
 }
 uintptr_t g_nextHandle = 0x10000004;

@@ -69,7 +69,7 @@ std::string LibraryPath(const struct link_map* map) {
     std::string path;
   };
   static std::mutex lock;
-  static std::vector<Resolved> resolved;  // one entry per link map ever asked about
+  static std::vector<Resolved>& resolved = *new std::vector<Resolved>();  // one entry per link map ever asked about
   std::lock_guard<std::mutex> g(lock);
   auto known = std::find_if(resolved.begin(), resolved.end(), [&](const Resolved& r) { return r.map == map; });
   if (known != resolved.end() && known->loaderName == map->l_name) return known->path;
@@ -87,7 +87,7 @@ std::string LibraryPath(const struct link_map* map) {
 namespace {
 std::mutex g_hiddenLock;
 std::set<std::string>& HiddenExports() {
-  static std::set<std::string> names;
+  static std::set<std::string>& names = *new std::set<std::string>();
   return names;
 }
 bool IsHiddenExport(LPCSTR name) {
@@ -104,7 +104,7 @@ void HideExport(const std::string& name, bool hidden) {
   else HiddenExports().erase(name);
 }
 std::mutex g_callLock;
-std::vector<std::string> g_calls;
+std::vector<std::string>& g_calls = *new std::vector<std::string>();
 void RecordModuleCall(const std::string& call) {
   std::lock_guard<std::mutex> g(g_callLock);
   g_calls.push_back(call);

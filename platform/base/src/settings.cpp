@@ -12,7 +12,7 @@ std::mutex& OverrideLock() {
   return m;
 }
 std::map<std::string, std::string>& Overrides() {
-  static std::map<std::string, std::string> m;
+  static std::map<std::string, std::string>& m = *new std::map<std::string, std::string>();
   return m;
 }
 }  // namespace

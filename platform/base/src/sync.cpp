@@ -48,8 +48,9 @@ BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs) {
 
 namespace {
 
+// Never destroyed: a module detached at the end of the process may still set an event.
 std::mutex g_dispatcher;
-std::condition_variable g_waiters;
+std::condition_variable& g_waiters = *new std::condition_variable();
 
 struct Event : plat::Waitable {
   int Kind() const override { return plat::kKindEvent; }

@@ -32,6 +32,8 @@ TEST_F(FileReadTest, RefusalsNameThePathAndTheCause) {
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   std::string fifo = dir + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::string huge = Make("huge", "");  // past 4 GiB, sparse: beyond what a 32-bit offset holds
+  ASSERT_EQ(truncate64(huge.c_str(), (off64_t{1} << 32) + 1), 0);
   const struct {
     std::string path;
     uint64_t limit;
@@ -42,6 +44,7 @@ TEST_F(FileReadTest, RefusalsNameThePathAndTheCause) {
       {fifo, 100, "is not a regular file"},
       {Make("big", std::string(101, 'x')), 100, "larger than the limit of 100 bytes"},
       {Make("big2", std::string(2049, 'x')), 2048, "larger than the limit of 2 KiB"},
+      {huge, 2 << 20, "larger than the limit of 2 MiB"},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes{1};

@@ -15,7 +15,7 @@ struct ClassEntry {
 
 std::mutex g_lock;
 std::vector<ClassEntry>& Table() {
-  static std::vector<ClassEntry> table;
+  static std::vector<ClassEntry>& table = *new std::vector<ClassEntry>();
   return table;
 }
 

@@ -15,8 +15,8 @@ namespace plat::gdi {
 namespace {
 
 std::mutex g_logLock;
-std::vector<testing::BlitRecord> g_blits;
-std::vector<testing::TextRecord> g_texts;
+std::vector<testing::BlitRecord>& g_blits = *new std::vector<testing::BlitRecord>();
+std::vector<testing::TextRecord>& g_texts = *new std::vector<testing::TextRecord>();
 
 std::shared_ptr<DeviceContext> Dc(HDC handle) {
   std::shared_ptr<DeviceContext> dc = LookupDc(handle);

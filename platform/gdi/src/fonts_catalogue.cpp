@@ -255,8 +255,8 @@ std::shared_ptr<Configuration> CurrentConfiguration() {
 
 // Face files, read once; the last few stay in memory while no face holds them.
 std::mutex g_fileLock;
-std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> g_files;
-std::deque<std::shared_ptr<const std::vector<unsigned char>>> g_recentFiles;
+std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>>& g_files = *new std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>>();
+std::deque<std::shared_ptr<const std::vector<unsigned char>>>& g_recentFiles = *new std::deque<std::shared_ptr<const std::vector<unsigned char>>>();
 constexpr size_t kRecentFiles = 8;
 
 std::shared_ptr<const std::vector<unsigned char>> ReadFile(const std::string& path) {
@@ -282,8 +282,8 @@ unsigned ReadBe32(const std::vector<unsigned char>& b, size_t at) {
 
 // Loaded faces by file and index; a few stay loaded while no font holds them.
 std::mutex g_faceLock;
-std::map<std::pair<std::string, int>, std::weak_ptr<const FontFace>> g_faces;
-std::deque<std::shared_ptr<const FontFace>> g_recentFaces;
+std::map<std::pair<std::string, int>, std::weak_ptr<const FontFace>>& g_faces = *new std::map<std::pair<std::string, int>, std::weak_ptr<const FontFace>>();
+std::deque<std::shared_ptr<const FontFace>>& g_recentFaces = *new std::deque<std::shared_ptr<const FontFace>>();
 constexpr size_t kRecentFaces = 16;
 
 // Resolutions of (folded family, bold, italic) in the configuration in force.
@@ -293,7 +293,7 @@ struct ResolutionKey {
   auto operator<=>(const ResolutionKey&) const = default;
 };
 std::mutex g_resolutionLock;
-std::map<ResolutionKey, std::shared_ptr<const FontFace>> g_resolutions;
+std::map<ResolutionKey, std::shared_ptr<const FontFace>>& g_resolutions = *new std::map<ResolutionKey, std::shared_ptr<const FontFace>>();
 const void* g_resolutionsOf = nullptr;
 constexpr size_t kResolutions = 256;
 

@@ -20,7 +20,7 @@ namespace {
 
 std::mutex g_tableLock;
 std::map<uintptr_t, std::shared_ptr<GdiObject>>& Table() {
-  static std::map<uintptr_t, std::shared_ptr<GdiObject>> table;
+  static std::map<uintptr_t, std::shared_ptr<GdiObject>>& table = *new std::map<uintptr_t, std::shared_ptr<GdiObject>>();
   return table;
 }
 uintptr_t g_next = 0x10000;

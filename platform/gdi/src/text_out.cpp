@@ -35,7 +35,7 @@ struct Faces {
   }
 };
 Faces& Cache() {
-  static Faces cache;
+  static Faces& cache = *new Faces();
   return cache;
 }
 FT_Library Library() { return Cache().library; }

@@ -11,7 +11,7 @@
 namespace {
 std::mutex g_lock;
 std::set<ULONG_PTR>& Tokens() {
-  static std::set<ULONG_PTR> tokens;
+  static std::set<ULONG_PTR>& tokens = *new std::set<ULONG_PTR>();
   return tokens;
 }
 ULONG_PTR g_nextToken = 0x6D10;

@@ -19,7 +19,7 @@ namespace {
 
 std::mutex g_lock;
 std::map<std::string, std::shared_ptr<HiveStore>>& Cache() {
-  static std::map<std::string, std::shared_ptr<HiveStore>> m;
+  static std::map<std::string, std::shared_ptr<HiveStore>>& m = *new std::map<std::string, std::shared_ptr<HiveStore>>();
   return m;
 }
 

@@ -27,7 +27,7 @@ constexpr DWORD kMaxJobBytes = 16u << 20;  // a status job is a few hundred byte
 
 PortSideReceiveJobFn PortSideEntry(const std::string& module) {
   static std::mutex m;
-  static std::map<std::string, PortSideReceiveJobFn> loaded;
+  static std::map<std::string, PortSideReceiveJobFn>& loaded = *new std::map<std::string, PortSideReceiveJobFn>();
   std::lock_guard<std::mutex> g(m);
   if (auto it = loaded.find(module); it != loaded.end()) return it->second;
   PortSideReceiveJobFn entry = nullptr;

@@ -19,8 +19,8 @@ namespace plat::ui {
 namespace {
 
 std::mutex g_logLock;
-std::vector<testing::Message> g_messages;
-std::deque<std::vector<testing::DialogStep>> g_scripts;
+std::vector<testing::Message>& g_messages = *new std::vector<testing::Message>();
+std::deque<std::vector<testing::DialogStep>>& g_scripts = *new std::deque<std::vector<testing::DialogStep>>();
 unsigned g_unended = 0;
 
 void MeasureOwnerDrawn(HWND dialog, const Window& control) {

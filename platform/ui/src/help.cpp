@@ -8,7 +8,7 @@
 namespace plat::ui {
 namespace {
 std::mutex g_lock;
-std::vector<testing::HelpCall> g_calls;
+std::vector<testing::HelpCall>& g_calls = *new std::vector<testing::HelpCall>();
 constexpr size_t kMaxPairs = 4096;  // a map longer than this is cut
 
 void Record(bool html, HWND window, LPCWSTR file, UINT command, ULONG_PTR data) {

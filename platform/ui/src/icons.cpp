@@ -24,9 +24,9 @@ struct Icon {
 };
 
 std::mutex g_lock;
-std::map<uintptr_t, Icon> g_icons;
+std::map<uintptr_t, Icon>& g_icons = *new std::map<uintptr_t, Icon>();
 uintptr_t g_next = 0x30000;
-std::map<std::pair<uintptr_t, int>, HICON> g_sharedByName;
+std::map<std::pair<uintptr_t, int>, HICON>& g_sharedByName = *new std::map<std::pair<uintptr_t, int>, HICON>();
 
 HICON AddIcon(Icon icon) {
   std::lock_guard<std::mutex> g(g_lock);

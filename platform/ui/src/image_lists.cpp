@@ -18,7 +18,7 @@ struct ImageList {
 };
 
 std::mutex g_lock;
-std::map<uintptr_t, ImageList> g_lists;
+std::map<uintptr_t, ImageList>& g_lists = *new std::map<uintptr_t, ImageList>();
 uintptr_t g_next = 0x40000;
 
 ImageList* Lookup(HIMAGELIST list) {

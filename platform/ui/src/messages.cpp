@@ -30,7 +30,7 @@ struct Queue {
 
 std::mutex g_queuesLock;
 std::map<DWORD, std::shared_ptr<Queue>>& Queues() {
-  static std::map<DWORD, std::shared_ptr<Queue>> queues;
+  static std::map<DWORD, std::shared_ptr<Queue>>& queues = *new std::map<DWORD, std::shared_ptr<Queue>>();
   return queues;
 }
 

@@ -22,10 +22,10 @@ struct Key {
 };
 
 std::mutex g_lock;
-std::map<Key, DialogTemplate> g_dialogs;
-std::map<Key, std::vector<BYTE>> g_bitmaps;
-std::map<Key, IconFiles> g_icons;
-std::map<Key, AnimationFrames> g_animations;
+std::map<Key, DialogTemplate>& g_dialogs = *new std::map<Key, DialogTemplate>();
+std::map<Key, std::vector<BYTE>>& g_bitmaps = *new std::map<Key, std::vector<BYTE>>();
+std::map<Key, IconFiles>& g_icons = *new std::map<Key, IconFiles>();
+std::map<Key, AnimationFrames>& g_animations = *new std::map<Key, AnimationFrames>();
 
 uint32_t Le32(const BYTE* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |

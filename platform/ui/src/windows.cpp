@@ -18,7 +18,7 @@ namespace {
 
 std::mutex g_lock;
 std::map<uintptr_t, std::shared_ptr<Window>>& Table() {
-  static std::map<uintptr_t, std::shared_ptr<Window>> table;
+  static std::map<uintptr_t, std::shared_ptr<Window>>& table = *new std::map<uintptr_t, std::shared_ptr<Window>>();
   return table;
 }
 uintptr_t g_next = 0x20000;
@@ -27,8 +27,8 @@ DWORD g_messagePos = 0;
 std::mutex g_recordsLock;  // guards the foreground window and the two logs below
 HWND g_foreground = nullptr;
 HWND g_desktop = nullptr;
-std::vector<testing::ForegroundCall> g_foregroundCalls;
-std::vector<testing::WindowRecord> g_destroyed;
+std::vector<testing::ForegroundCall>& g_foregroundCalls = *new std::vector<testing::ForegroundCall>();
+std::vector<testing::WindowRecord>& g_destroyed = *new std::vector<testing::WindowRecord>();
 constexpr LONG kScreenWidth = 1920, kScreenHeight = 1080;
 
 testing::WindowRecord Record(const Window& w) {

@@ -79,7 +79,7 @@ using namespace plat::uniscribe;
 extern "C" {
 
 HRESULT WINAPI ScriptGetProperties(const SCRIPT_PROPERTIES*** properties, int* count) {
-  static PropertiesTable table;
+  static PropertiesTable& table = *new PropertiesTable();
   if (!properties && !count) return E_INVALIDARG;
   if (properties) *properties = table.pointers;
   if (count) *count = static_cast<int>(ScriptCount());

@@ -78,11 +78,12 @@ TEST(Vpdc, RefusesInputsThatAreNoDescriptionFile) {
   const std::string vpdc = "'" + (fs::path(bin ? bin : ".") / "vpdc").string() + "' ";
   const struct {
     fs::path input, output;
-    const char* message;
+    std::string message;
   } cases[] = {
       {dir / "folder", dir / "out.vpd", "is a folder"},
       {dir / "model.txt", dir / "model.txt", "is the description itself"},
       {dir / "model.txt", dir / "." / "model.txt", "is the description itself"},
+      {dir / "model.txt", dir / "folder", "output " + (dir / "folder").string() + " is a folder"},
   };
   // A file that happens to bear the name of the temporary file is left alone.
   std::ofstream(dir / "out.vpd.tmp") << "kept";
@@ -102,6 +103,8 @@ TEST(Vpdc, RefusesInputsThatAreNoDescriptionFile) {
     EXPECT_FALSE(fs::exists(dir / "out.vpd"));
     kept << std::ifstream(dir / "model.txt").rdbuf();
     EXPECT_EQ(kept.str(), text);
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
   }
   fs::remove_all(dir);
 }

@@ -44,7 +44,10 @@ Fn GetProc(HMODULE module, const char* name) {
 using DllMainFn = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 
 // Runs the module's DllMain at load and unload as Windows' loader would, with the module's own
-// handle as its instance. Use once per module.
+// handle as its instance. Use once per module. A module still loaded when the process ends is
+// detached after the C++ objects of every library were destroyed, so the platform keeps its own
+// tables (memory, handles, modules, settings, GDI and window objects, resources, hives) in objects
+// that are never destroyed: a detach at the end of the process still finds them.
 #define VLDR_DLL_ENTRY(entry)                                                            \
   namespace {                                                                            \
   HINSTANCE g_vldrDllInstance = nullptr;                                                 \

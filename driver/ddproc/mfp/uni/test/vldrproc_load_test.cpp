@@ -93,4 +93,18 @@ TEST_P(Loading, AttachesAndDetachesCleanly) {
   fs::current_path(before);
 }
 
+// A host may end without unloading the library: the detach then runs while the process ends, and
+// the platform services it calls (memory, handles, modules, settings) must still stand.
+TEST(Ending, AProcessThatEndsWithTheLibraryLoadedDetachesCleanly) {
+  Folder home("ending");
+  for (const char* name : {"VLDRPROC.DLL", "VLDRMODS.DLL", "VLDRMODR.DLL", "VLDRPROC.VPD"}) home.Add(name);
+  const std::u16string path = home / "VLDRPROC.DLL";
+  EXPECT_EXIT(
+      {
+        if (!LoadLibraryW(path.c_str())) std::_Exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -61,6 +61,9 @@ HRESULT PrintTicketLevels::LoadUserTicket(IPrintReadStream* stream, BSTR printer
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
+  // The user's ticket reaches no merge before it is loaded: its size is checked here.
+  uint64_t size = 0;
+  if (!Ticket_WithinLimit(adapter.Get(), "user", &size)) return E_FAIL;
   return LoadBaseTicket(adapter.Get());
 }
 

@@ -6,9 +6,13 @@
 #include "ticket/merge_document.h"
 #include "ticket/ticket_calls.h"
 
+#include <plat/file_read.h>
+#include <plat/parse_failure.h>
 #include <win/comptr.h>
 #include <win/msxml.h>
 #include <win/text.h>
+
+#include <string>
 
 namespace xpsfw {
 namespace {
@@ -20,14 +24,13 @@ HRESULT Rewind(IStream* stream) {
 
 // Loads a ticket; on a parse failure, or a ticket larger than kMaxTicketBytes, the error text is
 // set and `unreadable` returned.
-HRESULT LoadTicket(IStream* stream, HRESULT unreadable, const char16_t* which, BSTR* errorText,
+HRESULT LoadTicket(IStream* stream, HRESULT unreadable, const char* which, BSTR* errorText,
                    win::ComPtr<IXMLDOMDocument2>* dom) {
-  LARGE_INTEGER zero{};
-  ULARGE_INTEGER end{};
-  if (SUCCEEDED(stream->Seek(zero, STREAM_SEEK_END, &end)) && end.QuadPart > kMaxTicketBytes) {
+  uint64_t size = 0;
+  if (!Ticket_WithinLimit(stream, which, &size)) {
     if (errorText) {
       std::u16string text = win::FormatString(u"MergePrintTicket: the %s ticket holds %I64u bytes, more than the limit of %u\n",
-                                              which, static_cast<unsigned long long>(end.QuadPart),
+                                              win::Utf8ToUtf16(which).c_str(), static_cast<unsigned long long>(size),
                                               static_cast<unsigned>(kMaxTicketBytes));
       *errorText = SysAllocString(text.c_str());
     }
@@ -79,14 +82,24 @@ bool HasChildren(IXMLDOMElement* root) {
 
 }  // namespace
 
+bool Ticket_WithinLimit(IStream* stream, const char* which, uint64_t* size) {
+  LARGE_INTEGER zero{};
+  ULARGE_INTEGER end{};
+  *size = SUCCEEDED(stream->Seek(zero, STREAM_SEEK_END, &end)) ? end.QuadPart : 0;
+  if (*size <= kMaxTicketBytes) return true;
+  plat::SetParseFailureText(std::string("the ") + which + " print ticket holds " + std::to_string(*size) +
+                            " bytes, more than the limit of " + plat::ByteCountText(kMaxTicketBytes));
+  return false;
+}
+
 HRESULT MergePrintTicket(IStream* base, IStream* delta, int scope, IStream* result, BSTR* errorText) {
   if (!base || !delta || !result) return E_POINTER;
   // Failures of the ticket wrappers' construction come back as their HRESULT here, the result the
   // caller would make of them.
   return ticket::Guard([&]() -> HRESULT {
     win::ComPtr<IXMLDOMDocument2> baseDom, deltaDom;
-    HRESULT hr = LoadTicket(base, kMergeBaseUnreadable, u"base", errorText, &baseDom);
-    if (FAILED(hr) || FAILED(hr = LoadTicket(delta, kMergeDeltaUnreadable, u"delta", errorText, &deltaDom))) return hr;
+    HRESULT hr = LoadTicket(base, kMergeBaseUnreadable, "base", errorText, &baseDom);
+    if (FAILED(hr) || FAILED(hr = LoadTicket(delta, kMergeDeltaUnreadable, "delta", errorText, &deltaDom))) return hr;
     merge::MergeTarget target(baseDom.Get());
     merge::MergeDocument source(deltaDom.Get());
     win::ComPtr<IXMLDOMElement> baseRoot, deltaRoot;

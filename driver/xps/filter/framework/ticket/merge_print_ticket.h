@@ -21,6 +21,12 @@ inline constexpr HRESULT kMergeDeltaUnreadable = static_cast<HRESULT>(0x80040005
 // few tens of kilobytes). A larger one is unreadable.
 inline constexpr uint64_t kMaxTicketBytes = 2u << 20;
 
+// The size of the ticket in `stream` (read from its end; the position is left there) in *size;
+// false, with the thread's parse failure text (plat/parse_failure.h) naming `which` ticket, its
+// size and the limit, when it is larger than kMaxTicketBytes. A stream that cannot tell its size
+// passes, with *size 0.
+bool Ticket_WithinLimit(IStream* stream, const char* which, uint64_t* size);
+
 // scope: 0 page, 1 document, 2 job. *errorText (when given) is set only when a ticket does not
 // parse: "MergePrintTicket IXMLDOMParseError: (ErrCode)<hex> (Reason)<text>\n", or is larger
 // than kMaxTicketBytes: "MergePrintTicket: the base|delta ticket holds <n> bytes, more than the

@@ -150,7 +150,7 @@ void WriteMiddleServerDword(HANDLE printer, LPCWSTR vendor, LPCWSTR name, DWORD 
   WriteDword(key.get(), name, value);
 }
 
-// Reads one group of values of a subkey; `all` keeps whether every read succeeded.
+// Whether every read of the record succeeded.
 struct Reads {
   bool all = true;
   void Note(BOOL ok) { all = all && ok; }

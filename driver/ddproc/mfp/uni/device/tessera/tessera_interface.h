@@ -58,3 +58,17 @@ constexpr DWORD kTsraAuthPlace = 16;        // char[32]
 constexpr DWORD kTsraAuthAccountTrack = 770;  // char[32]
 constexpr DWORD kTsraAuthTextBytes = 32;
 constexpr DWORD kTsraAuthPublicUser = 802;  // u8: 1 = public users allowed
+
+// TSRAGetSingleSignOnInfo(handle, token, reply, replySize): the client's first Kerberos token in,
+// the device's answer out. `token` is the token buffer: u16 capacity of its text, then the
+// token's Base64 text (NUL-terminated within the capacity). `reply` is the reply buffer: u32
+// security-context id, then the device's reply token and its sealed message, each a Base64 text
+// in a field of its own (NUL-terminated within the field). `replySize` points at the reply
+// buffer's size in bytes. The result is 0 when the device accepted the token.
+constexpr DWORD kTsraSsoTextBytes = 24000;
+constexpr DWORD kTsraSsoTokenBufferBytes = 2 + kTsraSsoTextBytes;         // 24002
+constexpr DWORD kTsraSsoReplyContextId = 0;                             // u32
+constexpr DWORD kTsraSsoReplyToken = 4;                                 // char[24000]
+constexpr DWORD kTsraSsoReplySealed = kTsraSsoReplyToken + kTsraSsoTextBytes;  // char[24000]
+constexpr DWORD kTsraSsoReplyBufferBytes = kTsraSsoReplySealed + kTsraSsoTextBytes;  // 48004
+static_assert(kTsraSsoTokenBufferBytes == 24002 && kTsraSsoReplyBufferBytes == 48004);

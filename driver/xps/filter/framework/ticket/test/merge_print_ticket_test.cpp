@@ -9,6 +9,8 @@
 #include <win/comptr.h>
 #include <win/memory.h>
 
+#include <plat/parse_failure.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -187,6 +189,11 @@ TEST_F(Merge, FixturesCheckedByOutsideReaders) {
         {"string(//psf:ScoredProperty[@name='zqdm:PageZQdmPaperSizeWidth']/psf:ParameterRef/@name)", "psk:PaperWidth"},
         {"string(//psf:ParameterInit[@name='psk:PaperWidth']/psf:Value)", "21000"}}},
       {"a quote in a delta name is refused", "nin1.base", "quote.delta", kScopeJob, E_INVALIDARG, {}},
+      // The system's own option names may begin with a digit ("2in1"): a delta choosing one in
+      // a sub-feature the base has replaces the base's choice.
+      {"a sub-feature's option named with a leading digit", "nested.base", "nested.delta", kScopePage, kMergeSucceeded,
+       {{"string(//psf:Feature[@name='zqdm:PageZQdmNin1Type']/psf:Option/@name)", "zqdm:2in1"},
+        {"count(//psf:Feature[@name='zqdm:PageZQdmNin1Type']/psf:Option)", "1"}}},
   };
   OutsideTools tools;
   const size_t liveBstrs = win::LiveBstrCount();
@@ -282,6 +289,7 @@ TEST(MergeSize, TicketsBeyondTheLimitAreRefused) {
       {&small, &large, kMergeDeltaUnreadable, "the delta ticket holds 2097153 bytes"},
   };
   for (const Case& c : cases) {
+    plat::ClearParseFailure();
     auto base = StreamOf(*c.base), delta = StreamOf(*c.delta);
     win::ComPtr<IStream> result;
     CreateStreamOnHGlobal(nullptr, TRUE, result.Put());
@@ -291,6 +299,10 @@ TEST(MergeSize, TicketsBeyondTheLimitAreRefused) {
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
     SysFreeString(error);
     EXPECT_EQ(BytesOf(result.Get()), "");
+    // The limit in a person's unit, for the host that reports the failed filter.
+    EXPECT_NE(plat::ParseFailureText().find("print ticket holds 2097153 bytes, more than the limit of 2 MiB"),
+              std::string::npos)
+        << plat::ParseFailureText();
   }
   // At the limit exactly, the ticket is read.
   std::string exact = large;

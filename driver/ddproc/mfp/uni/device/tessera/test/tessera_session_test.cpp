@@ -209,7 +209,10 @@ TEST(TesseraSession, QueriesPassTheirConstants) {
   TsraSession* s = OpenSession();
   ASSERT_NE(s, nullptr);
   BYTE record[64] = {};
-  BYTE a[16], b[16], c[16];
+  // This printer offers no single sign-on (its scenario has no [tessera.sso]): the call reaches
+  // the library and its failure comes back.
+  std::vector<BYTE> token(kTsraSsoTokenBufferBytes), reply(kTsraSsoReplyBufferBytes);
+  DWORD replySize = kTsraSsoReplyBufferBytes;
   EXPECT_EQ(Tsra_QueryPermanentSetting(s, record), 1u);
   EXPECT_EQ(Tsra_QueryPermanentSettingForDriver(s, 77, record), 1u);
   EXPECT_EQ(Tsra_QueryFileInfo(s, record), 1u);
@@ -217,7 +220,7 @@ TEST(TesseraSession, QueriesPassTheirConstants) {
   std::vector<BYTE> middleServer(903772);  // the job-control record the library fills
   EXPECT_EQ(Tsra_QueryMiddleServerSetting(s, middleServer.data()), 1u);
   EXPECT_STREQ(reinterpret_cast<const char*>(middleServer.data()), "Fixture");
-  EXPECT_EQ(Tsra_QuerySingleSignOnInfo(s, a, b, c), 1u);
+  EXPECT_EQ(Tsra_QuerySingleSignOnInfo(s, token.data(), reply.data(), &replySize), 0u);
   EXPECT_EQ(Tsra_QueryEncryptionSettingForDriver(s, record, 16), 1u);
   EXPECT_STREQ(reinterpret_cast<const char*>(record), "UserDefined");
   std::memset(record, 0, sizeof record);

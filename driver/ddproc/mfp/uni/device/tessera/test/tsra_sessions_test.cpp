@@ -147,7 +147,12 @@ TEST(TsraSessions, CompositionsTakeAccessFirst) {
   BYTE record[64] = {};
   EXPECT_EQ(Tsra_GetPermanentSettingForDriver(s.get(), 7, record), 1u);
   EXPECT_EQ(Tsra_GetEncryptionSettingForDriver(s.get(), record, sizeof record), 1u);
-  EXPECT_EQ(Tsra_GetSingleSignOnInfo(s.get(), record, record, record), 1u);
+  // This printer offers no single sign-on (no [tessera.sso]): the call reaches the library, which
+  // answers that the device does not.
+  std::vector<BYTE> token(kTsraSsoTokenBufferBytes), reply(kTsraSsoReplyBufferBytes);
+  DWORD replySize = kTsraSsoReplyBufferBytes;
+  EXPECT_EQ(Tsra_GetSingleSignOnInfo(s.get(), token.data(), reply.data(), &replySize), 0u);
+  EXPECT_EQ(host.folder().Calls("TSRAGetSingleSignOnInfo").size(), 1u);
   EXPECT_EQ(Tsra_GetFileInfoForDriver(s.get(), 8, record), 0u);
   EXPECT_EQ(s->result, 4u);
   EXPECT_STREQ(s->errorText, "no file");
