@@ -493,4 +493,27 @@ TEST_F(PropertySheets, DuringADelayedInquiryTheWindowIsShown) {
   EXPECT_EQ(plat::ui::testing::LiveWindows(), windows_);
 }
 
+TEST_F(PropertySheets, AUsbPrinterGetsItsMarkerAndNoTesseraCall) {
+  ASSERT_EQ(plat::AddPort(u"USB001", u"USB Monitor", PORT_TYPE_WRITE | PORT_TYPE_READ, u""), ERROR_SUCCESS);
+  device_test::MachineText(u"SYSTEM\\CurrentControlSet\\Enum\\USBPRINT\\TX-63\\7&1&0&USB001\\Device Parameters",
+                           u"PortName", u"USB001");
+  HANDLE usb = device_test::AddQueue(u"TX-63 USB", u"USB001", PRINTER_ATTRIBUTE_ENABLE_BIDI);
+  ASSERT_NE(usb, nullptr);
+  Road(true);
+  auto tessera = [&] {
+    size_t n = 0;
+    for (const auto& e : folder_.Log()) n += e.library == "VLDRNETC" && e.event == "call";
+    return n;
+  };
+  const size_t before = tessera();
+  plat::testing::VirtualClock clock(1000);  // the USB status job's waits pass at once
+  sheets_(usb, u"TX-63 USB", context_, settings(), block_.data(), request_.data());
+  EXPECT_EQ(Block(sheet::kUsb), 1u);
+  EXPECT_EQ(BlockText(sheet::kAddress), "");
+  EXPECT_EQ(tessera(), before);
+  EXPECT_EQ(Block(sheet::kPermanentFetched), 0u);
+  EXPECT_EQ(plat::ui::testing::DestroyedWindows().size(), 1u);  // the window was shown meanwhile
+  ClosePrinter(usb);
+}
+
 }  // namespace
