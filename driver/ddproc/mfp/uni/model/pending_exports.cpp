@@ -12,7 +12,6 @@ VLDR_EXPORT LONG WINAPI Bidi_PrintStart_VerifyAndEncryptKey(void*, void*, void*,
   return 0;
 }
 VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetEncryptionKey(void*, void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_SSO(void*, void*, void*, void*, void*, void*) { return 0; }
 VLDR_EXPORT LONG WINAPI Bidi_PrnterEvent_Initialize(void*, void*, void*, void*, void*) { return 0; }
 VLDR_EXPORT LONG WINAPI Bidi_DocumentPropertySheets_Init(void*, void*, void*, void*, void*, void*) { return 0; }
 
