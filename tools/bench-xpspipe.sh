@@ -8,7 +8,8 @@
 # the sequence alone and once with each page's own paper ticket on the page as well, with the
 # layer's system folder at the build's system modules (the font subsetter), and the font parts
 # of its 500-page output. Figures are medians of a few runs, measured in one run of this script;
-# the ratios are what count (machines are noisy). Not a test: nothing is asserted.
+# the ratios are what count (machines are noisy). Not a test: nothing is asserted. Between the
+# two, the layout filter VLDRXLAY.DLL in 2in1, 4in1 and booklet.
 #   tools/bench-xpspipe.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -89,6 +90,36 @@ echo "xpspipe, VLDRXBLK, 500 pages:  ${black500} s, peak ${bmem500} KB"
 echo "time ratio VLDRXBLK / no filter: ${bratio}"
 echo "xpspipe, no filter, 50 pages:  ${tpipe50} s, peak ${tmem50} KB"
 echo "xpspipe, VLDRXBLK, 50 pages:   ${black50} s, peak ${bmem50} KB"
+fi
+
+# The layout filter VLDRXLAY.DLL: 2in1, 4in1 and booklet, each page ticketed with its own paper,
+# against xpspipe with no filter on the same ticketed package; peak memory at 50 and 500 pages.
+if [ ! -f "$bin/VLDRXLAY.DLL" ]; then
+  echo "bench-xpspipe: VLDRXLAY.DLL is not built; layout skipped"
+else
+/usr/bin/python3 "$root/driver/xps/filter/filters/print_tickets.py" ticket --paper A4 --nup 4in1 -o "$work/layout-4up.xml"
+for kind in 2up 4up booklet; do
+  case $kind in
+    4up) job=$work/layout-4up.xml ;;
+    *) job=$root/samples/tickets/layout-$kind.xml ;;
+  esac
+  for n in 50 500; do
+    /usr/bin/python3 "$root/driver/xps/filter/filters/print_tickets.py" attach "$work/p$n.xps" "$work/l$kind$n.xps" \
+      --job "$job" --page-papers
+  done
+  read -r lpipe500 lmem500 < <(measure "$bin/xpspipe" "$work/l${kind}500.xps" "$work/lout500.xps")
+  read -r lay500 laymem500 < <(measure "$bin/xpspipe" --filter "$bin/VLDRXLAY.DLL" "$work/l${kind}500.xps" "$work/lay500.xps")
+  read -r lay50 laymem50 < <(measure "$bin/xpspipe" --filter "$bin/VLDRXLAY.DLL" "$work/l${kind}50.xps" "$work/lay50.xps")
+  read -r lpipe50 lmem50 < <(measure "$bin/xpspipe" "$work/l${kind}50.xps" "$work/lout50.xps")
+  echo "layout $kind, pages ticketed with their own paper, $(stat -c %s "$work/l${kind}500.xps") bytes at 500 pages:"
+  echo "xpspipe, no filter, 500 pages: ${lpipe500} s, peak ${lmem500} KB"
+  echo "xpspipe, VLDRXLAY, 500 pages:  ${lay500} s, peak ${laymem500} KB"
+  echo "time ratio VLDRXLAY / no filter: $(/usr/bin/python3 -c "print('%.2f' % ($lay500 / $lpipe500))")"
+  echo "xpspipe, VLDRXLAY, 50 pages:   ${lay50} s, peak ${laymem50} KB"
+  echo "xpspipe, no filter, 50 pages:  ${lpipe50} s, peak ${lmem50} KB"
+  echo "VLDRXLAY peak memory from 50 to 500 pages: +$((laymem500 - laymem50)) KB;" \
+       "over the pass-through: +$((laymem50 - lmem50)) KB at 50, +$((laymem500 - lmem500)) KB at 500"
+done
 fi
 
 [ -f "$bin/VLDRXWMK.DLL" ] || { echo "bench-xpspipe: VLDRXWMK.DLL is not built; watermark skipped"; exit 0; }

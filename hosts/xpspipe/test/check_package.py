@@ -52,6 +52,12 @@ def content_types(archive):
     return types, defaults
 
 
+def check_zip(path):
+    r = subprocess.run(["unzip", "-tq", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if r.returncode != 0:
+        fail("unzip -t rejects %s: %s" % (path, r.stdout.decode(errors="replace")))
+
+
 def check_xml(path):
     with zipfile.ZipFile(path) as archive:
         types, defaults = content_types(archive)
@@ -310,9 +316,7 @@ def main():
     if not args:
         fail("usage: check_package.py OUT.xps [--same-as IN.xps] [--font PART]")
     path = args.pop(0)
-    r = subprocess.run(["unzip", "-tq", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    if r.returncode != 0:
-        fail("unzip -t rejects %s: %s" % (path, r.stdout.decode(errors="replace")))
+    check_zip(path)
     check_xml(path)
     while args:
         option = args.pop(0)

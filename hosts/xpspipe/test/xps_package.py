@@ -31,15 +31,24 @@ def rels(targets, kind=REL_RESOURCE):
 def write_package(path, pages, parts):
     """pages: list of (markup, [resource part names]); parts: {name: bytes}. Pages are
     /Documents/1/Pages/N.fpage."""
+    write_documents(path, [pages], parts)
+
+
+def write_documents(path, documents, parts):
+    """documents: one list of pages (as write_package takes them) per FixedDocument; document D's
+    pages are /Documents/D/Pages/N.fpage."""
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         defaults = "".join('<Default Extension="%s" ContentType="%s"/>' % kv for kv in TYPES.items())
         z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="utf-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">%s</Types>' % defaults)
         z.writestr("_rels/.rels", rels(["/FixedDocumentSequence.fdseq"], "http://schemas.microsoft.com/xps/2005/06/fixedrepresentation"))
-        z.writestr("FixedDocumentSequence.fdseq", '<FixedDocumentSequence xmlns="http://schemas.microsoft.com/xps/2005/06"><DocumentReference Source="/Documents/1/FixedDocument.fdoc"/></FixedDocumentSequence>')
-        refs = "".join('<PageContent Source="Pages/%d.fpage"/>' % (i + 1) for i in range(len(pages)))
-        z.writestr("Documents/1/FixedDocument.fdoc", '<FixedDocument xmlns="http://schemas.microsoft.com/xps/2005/06">%s</FixedDocument>' % refs)
-        for i, (markup, resources) in enumerate(pages):
-            z.writestr("Documents/1/Pages/%d.fpage" % (i + 1), markup)
-            z.writestr("Documents/1/Pages/_rels/%d.fpage.rels" % (i + 1), rels(resources))
+        references = "".join('<DocumentReference Source="/Documents/%d/FixedDocument.fdoc"/>' % (d + 1)
+                             for d in range(len(documents)))
+        z.writestr("FixedDocumentSequence.fdseq", '<FixedDocumentSequence xmlns="http://schemas.microsoft.com/xps/2005/06">%s</FixedDocumentSequence>' % references)
+        for d, pages in enumerate(documents, 1):
+            refs = "".join('<PageContent Source="Pages/%d.fpage"/>' % (i + 1) for i in range(len(pages)))
+            z.writestr("Documents/%d/FixedDocument.fdoc" % d, '<FixedDocument xmlns="http://schemas.microsoft.com/xps/2005/06">%s</FixedDocument>' % refs)
+            for i, (markup, resources) in enumerate(pages):
+                z.writestr("Documents/%d/Pages/%d.fpage" % (d, i + 1), markup)
+                z.writestr("Documents/%d/Pages/_rels/%d.fpage.rels" % (d, i + 1), rels(resources))
         for name, data in parts.items():
             z.writestr(name.lstrip("/"), data)

@@ -51,7 +51,7 @@ LONG SideOrder(LONG binding, LONG backSide) {
 
 TwoUpPagePlacer::TwoUpPagePlacer(LONG gridOrientation, const double* cellPageSize, const double* sheetSize,
                                  const Rect& content, const NupSettings& nup)
-    : gridOrientation_(gridOrientation), cellWidth_(cellPageSize[0]), cellHeight_(cellPageSize[1]),
+    : cellWidth_(cellPageSize[0]), cellHeight_(cellPageSize[1]),
       sheetWidth_(sheetSize[0]), sheetHeight_(sheetSize[1]), content_(content) {
   columns_ = GridColumns(nup, gridOrientation);
   rows_ = GridRows(nup, gridOrientation);

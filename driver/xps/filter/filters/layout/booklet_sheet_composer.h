@@ -46,7 +46,6 @@ class TwoUpPagePlacer final : public PagePlacer {
   bool FirstAlongFold(int i, int j) const;
 
   Cell cells_[2];
-  LONG gridOrientation_;
   double cellWidth_, cellHeight_;
   double sheetWidth_, sheetHeight_;
   Rect content_;

@@ -40,12 +40,12 @@ constexpr char16_t kContextColor[] = u"ContextColor";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-bool StartsWith(const std::u16string& text, const char16_t* prefix) {
-  return text.compare(0, std::char_traits<char16_t>::length(prefix), prefix) == 0;
+bool StartsWith(std::u16string_view text, const char16_t* prefix) {
+  return text.substr(0, std::char_traits<char16_t>::length(prefix)) == prefix;
 }
 
 // Makes the tokens first..last of a blank-separated value absolute; the blanks stay as written.
-std::u16string AbsoluteTokens(const std::u16string& base, const std::u16string& value, int first, int last) {
+std::u16string AbsoluteTokens(const std::u16string& base, std::u16string_view value, int first, int last) {
   std::u16string out;
   size_t i = 0;
   int token = 0;
@@ -56,7 +56,7 @@ std::u16string AbsoluteTokens(const std::u16string& base, const std::u16string& 
     if (i >= value.size()) break;
     start = i;
     while (i < value.size() && !IsBlank(value[i]) && value[i] != u'}') ++i;
-    std::u16string word = value.substr(start, i - start);
+    std::u16string word(value.substr(start, i - start));
     out += token >= first && token <= last ? AbsoluteReference(base, word) : word;
     ++token;
     if (i < value.size() && value[i] == u'}') {
@@ -67,8 +67,8 @@ std::u16string AbsoluteTokens(const std::u16string& base, const std::u16string& 
   return out;
 }
 
-std::u16string Text(const WCHAR* text, int length) {
-  return text && length > 0 ? std::u16string(text, static_cast<size_t>(length)) : std::u16string();
+std::u16string_view Text(const WCHAR* text, int length) {
+  return text && length > 0 ? std::u16string_view(text, static_cast<size_t>(length)) : std::u16string_view();
 }
 
 // Calls visit(qualified name, namespace URI, value) for each attribute in order; an attribute
@@ -91,17 +91,18 @@ HRESULT ForEachAttribute(ISAXAttributes* attributes, Visit&& visit) {
 
 }  // namespace
 
-std::u16string AbsoluteReference(const std::u16string& base, const std::u16string& value) {
-  if (base.empty()) return value;
+std::u16string AbsoluteReference(const std::u16string& base, std::u16string_view value) {
+  if (base.empty()) return std::u16string(value);
   size_t start = 0;
   while (start < value.size() && IsBlank(value[start])) ++start;
-  if (start == value.size() || value[start] == u'#') return value;
+  if (start == value.size() || value[start] == u'#') return std::u16string(value);
   if (value[start] == u'{') {
-    return StartsWith(value.substr(start), kColorConvertedBitmap) ? AbsoluteTokens(base, value, 1, 2) : value;
+    return StartsWith(value.substr(start), kColorConvertedBitmap) ? AbsoluteTokens(base, value, 1, 2)
+                                                                 : std::u16string(value);
   }
   if (StartsWith(value.substr(start), kContextColor)) return AbsoluteTokens(base, value, 1, 1);
   std::u16string absolute;
-  if (FAILED(xpsfw::ResolveRelativeUri(base, value, &absolute))) return value;
+  if (FAILED(xpsfw::ResolveRelativeUri(base, std::u16string(value), &absolute))) return std::u16string(value);
   return absolute;
 }
 
@@ -114,19 +115,20 @@ PageMarkupHandler::~PageMarkupHandler() {
   if (stream_) stream_->Release();
 }
 
-std::u16string PageMarkupHandler::OutputName(const WCHAR* name, int length) {
-  std::u16string text = Text(name, length);
-  return text == u"FixedPage.Resources" ? std::u16string(u"Canvas.Resources") : text;
+std::u16string_view PageMarkupHandler::OutputName(const WCHAR* name, int length) {
+  std::u16string_view text = Text(name, length);
+  return text == u"FixedPage.Resources" ? std::u16string_view(u"Canvas.Resources") : text;
 }
 
-void PageMarkupHandler::AppendAttribute(std::u16string* out, const std::u16string& element, const std::u16string& name,
-                                        const std::u16string& value) const {
-  std::u16string written = value;
+void PageMarkupHandler::AppendAttribute(std::u16string* out, std::u16string_view element, std::u16string_view name,
+                                        std::u16string_view value) const {
+  std::u16string absolute;
+  std::u16string_view written = value;
   if (!baseUri_.empty()) {
     bool reference = StartsWith(value, kContextColor);
     for (const auto& r : kReferenceAttributes)
       if (name == r.name && (!r.element || element == r.element)) reference = true;
-    if (reference) written = AbsoluteReference(baseUri_, value);
+    if (reference) written = absolute = AbsoluteReference(baseUri_, value);
   }
   *out += u' ';
   *out += name;
@@ -146,18 +148,16 @@ void PageMarkupHandler::AppendAttribute(std::u16string* out, const std::u16strin
   *out += u'"';
 }
 
-HRESULT PageMarkupHandler::AppendAttributes(std::u16string* out, const std::u16string& element,
+HRESULT PageMarkupHandler::AppendAttributes(std::u16string* out, std::u16string_view element,
                                             ISAXAttributes* attributes) const {
-  return ForEachAttribute(attributes, [&](const std::u16string& name, const std::u16string&, const std::u16string& value) {
+  return ForEachAttribute(attributes, [&](std::u16string_view name, std::u16string_view, std::u16string_view value) {
     AppendAttribute(out, element, name, value);
   });
 }
 
 HRESULT PageMarkupHandler::Write(const std::u16string& text) {
   if (text.empty()) return S_OK;
-  xpsfw::WideStringBuffer buffer;
-  buffer.AssignN(text.data(), text.size());
-  return WriteText(&buffer, stream_);
+  return WriteText(std::u16string_view(text), stream_);
 }
 
 HRESULT PageMarkupHandler::AppendProduced(const std::function<HRESULT(BSTR*)>& produce, std::u16string* out) {
@@ -186,7 +186,7 @@ HRESULT PageInPlaceHandler::StartRoot(std::u16string* out, ISAXAttributes* attri
   if (SUCCEEDED(hr)) hr = AppendProduced([&](BSTR* b) { return composer_->FormatContentBox(b); }, &box);
   if (FAILED(hr)) return hr;
   bool hadBox = false;
-  hr = ForEachAttribute(attributes, [&](const std::u16string& attribute, const std::u16string&, std::u16string text) {
+  hr = ForEachAttribute(attributes, [&](std::u16string_view attribute, std::u16string_view, std::u16string_view text) {
     if (attribute == u"Width" && !width.empty()) text = width;
     if (attribute == u"Height" && !height.empty()) text = height;
     if (attribute == u"ContentBox") {
@@ -204,7 +204,7 @@ HRESULT PageInPlaceHandler::startElement(const WCHAR*, int, const WCHAR*, int, c
                                          ISAXAttributes* attributes) {
   if (!qName || !attributes) return E_POINTER;
   return xpsfw::AtComBoundary([&]() -> HRESULT {
-    std::u16string out;
+    std::u16string& out = Line();
     if (tagOpen_) out += u'>';
     currentName_ = OutputName(qName, qNameLength);
     out += u'<';
@@ -226,7 +226,8 @@ HRESULT PageInPlaceHandler::startElement(const WCHAR*, int, const WCHAR*, int, c
 HRESULT PageInPlaceHandler::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR* qName, int qNameLength) {
   if (!qName) return E_POINTER;
   return xpsfw::AtComBoundary([&]() -> HRESULT {
-    std::u16string name = OutputName(qName, qNameLength), out;
+    const std::u16string_view name = OutputName(qName, qNameLength);
+    std::u16string& out = Line();
     const bool root = --depth_ == 0;
     HRESULT hr = S_OK;
     if (!root && name == currentName_ && tagOpen_) {
@@ -271,7 +272,7 @@ HRESULT PageEmbedHandler::StartRoot(std::u16string* out, ISAXAttributes* attribu
   // canvas; the page's size, boxes and default namespace are the sheet's affair.
   std::u16string carried;
   HRESULT hr = ForEachAttribute(
-      attributes, [&](const std::u16string& attribute, const std::u16string& uri, const std::u16string& value) {
+      attributes, [&](std::u16string_view attribute, std::u16string_view uri, std::u16string_view value) {
         if (StartsWith(attribute, u"xmlns:") || uri == kMarkupCompatibility)
           AppendAttribute(&carried, kFixedPage, attribute, value);
       });
@@ -286,7 +287,7 @@ HRESULT PageEmbedHandler::startElement(const WCHAR*, int, const WCHAR*, int, con
                                        ISAXAttributes* attributes) {
   if (!qName || !attributes) return E_POINTER;
   return xpsfw::AtComBoundary([&]() -> HRESULT {
-    std::u16string out;
+    std::u16string& out = Line();
     if (tagOpen_) out += u'>';
     currentName_ = OutputName(qName, qNameLength);
     HRESULT hr;
@@ -308,7 +309,8 @@ HRESULT PageEmbedHandler::startElement(const WCHAR*, int, const WCHAR*, int, con
 HRESULT PageEmbedHandler::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR* qName, int qNameLength) {
   if (!qName) return E_POINTER;
   return xpsfw::AtComBoundary([&]() -> HRESULT {
-    std::u16string name = OutputName(qName, qNameLength), out;
+    const std::u16string_view name = OutputName(qName, qNameLength);
+    std::u16string& out = Line();
     if (--depth_ == 0) {
       // The closing ">" comes with the sheet's next piece.
       out += tagOpen_ ? u"></Canvas" : u"</Canvas";

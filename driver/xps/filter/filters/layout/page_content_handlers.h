@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace xpslayout {
 
@@ -25,7 +26,7 @@ class SheetComposer;
 
 // A reference of page markup made absolute against the part name base; references that are not
 // part names (fragments, resource references, references with a scheme) stay.
-std::u16string AbsoluteReference(const std::u16string& base, const std::u16string& value);
+std::u16string AbsoluteReference(const std::u16string& base, std::u16string_view value);
 
 // The absolute part name of the composer's page; empty when it has none.
 std::u16string PageNameOf(SheetComposer* composer);
@@ -37,13 +38,18 @@ class PageMarkupHandler : public xpsfw::MarkupSaxHandler {
   ~PageMarkupHandler() override;
 
   // The element name as written: "FixedPage.Resources" becomes "Canvas.Resources".
-  static std::u16string OutputName(const WCHAR* name, int length);
+  static std::u16string_view OutputName(const WCHAR* name, int length);
   // " name="value"" for one attribute, escaped, with its reference made absolute when needed.
-  void AppendAttribute(std::u16string* out, const std::u16string& element, const std::u16string& name,
-                       const std::u16string& value) const;
+  void AppendAttribute(std::u16string* out, std::u16string_view element, std::u16string_view name,
+                       std::u16string_view value) const;
   // Every attribute of a non-root element.
-  HRESULT AppendAttributes(std::u16string* out, const std::u16string& element, ISAXAttributes* attributes) const;
+  HRESULT AppendAttributes(std::u16string* out, std::u16string_view element, ISAXAttributes* attributes) const;
   HRESULT Write(const std::u16string& text);
+  // The markup of one event, reused from event to event.
+  std::u16string& Line() {
+    line_.clear();
+    return line_;
+  }
   // Appends the text the composer produces into a BSTR; its result.
   static HRESULT AppendProduced(const std::function<HRESULT(BSTR*)>& produce, std::u16string* out);
 
@@ -53,6 +59,9 @@ class PageMarkupHandler : public xpsfw::MarkupSaxHandler {
   int depth_ = 0;
   SheetComposer* composer_;
   std::u16string baseUri_;
+
+ private:
+  std::u16string line_;
 };
 
 class PageInPlaceHandler final : public PageMarkupHandler {

@@ -92,9 +92,6 @@ HRESULT FixedPageRewriter::endElement(const WCHAR*, int, const WCHAR*, int, cons
   });
 }
 
-HRESULT FixedPageRewriter::Write() {
-  text_.AssignN(markup_.data(), markup_.size());
-  return WriteText(&text_, target_.Get());
-}
+HRESULT FixedPageRewriter::Write() { return WriteText(markup_, target_.Get()); }
 
 }  // namespace xpswmk

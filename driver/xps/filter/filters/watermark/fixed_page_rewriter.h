@@ -8,7 +8,6 @@
 
 #include "page_element.h"
 
-#include "core/wide_string_buffer.h"
 #include "parts/markup_sax_handler.h"
 
 #include <win/print_streams.h>
@@ -38,9 +37,8 @@ class FixedPageRewriter final : public xpsfw::MarkupSaxHandler {
   std::u16string openName_;
   int startTagOpen_ = 0;
   PageElement* element_;
-  // Working texts kept from element to element, so that their storage is reused.
+  // The element's markup, kept from element to element so that its storage is reused.
   std::u16string markup_;
-  xpsfw::WideStringBuffer text_;
 };
 
 }  // namespace xpswmk

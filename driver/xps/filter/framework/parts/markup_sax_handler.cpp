@@ -41,6 +41,20 @@ HRESULT MarkupSaxHandler::WriteText(WideStringBuffer* text, IPrintWriteStream* s
   });
 }
 
+HRESULT MarkupSaxHandler::WriteText(std::u16string_view text, IPrintWriteStream* stream) {
+  if (!stream) return E_POINTER;
+  if (!text.empty() && text.size() <= (kBufferBytes - used_) / Utf8Converter::kMostBytesPerUnit) {
+    lastStream_ = stream;
+    used_ += Utf8Converter::Encode(text.data(), text.size(), buffer_.get() + used_);
+    return S_OK;
+  }
+  return CatchXD([&]() -> HRESULT {
+    WideStringBuffer copy;
+    copy.AssignN(text.data(), text.size());
+    return WriteText(&copy, stream);
+  });
+}
+
 HRESULT MarkupSaxHandler::Append(const BYTE* bytes, ULONG count, IPrintWriteStream* stream) {
   lastStream_ = stream;
   if (count <= kBufferBytes) {

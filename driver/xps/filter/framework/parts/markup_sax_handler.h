@@ -10,6 +10,7 @@
 #include <win/print_streams.h>
 
 #include <memory>
+#include <string_view>
 
 namespace xpsfw {
 
@@ -43,6 +44,9 @@ class MarkupSaxHandler : public ComObject<ISAXContentHandler> {
   // are more than the buffer holds (after what waits in the buffer). One handler writes to one
   // stream. E_POINTER for null arguments; E_FAIL for an empty text; else the first failure.
   HRESULT WriteText(WideStringBuffer* text, IPrintWriteStream* stream);
+  // The same for markup a handler assembles in a string of its own: what fits the buffer is
+  // encoded straight into it, without a copy of the text.
+  HRESULT WriteText(std::u16string_view text, IPrintWriteStream* stream);
 
   // Bytes waiting in the buffer.
   ULONG Buffered() const { return used_; }

@@ -5,6 +5,8 @@
 #include "ticket/ticket_calls.h"
 #include "ticket/xpath_builder.h"
 
+#include <string>
+
 namespace xpsfw::merge {
 namespace {
 
@@ -20,6 +22,18 @@ const StepForm kSteps[] = {
     {false, false}, {true, false}, {true, false}, {true, false},
     {true, true},   {false, true}, {true, false}, {true, true},
 };
+
+// A qualified name, except that the local part may begin with a digit: the system's own option
+// names do ("zqdm:2in1"). Steps are matched by the name's value, so nothing else is let through.
+bool IsStepName(const char16_t* name) {
+  if (IsQName(name)) return true;
+  std::u16string text(name);
+  const size_t colon = text.find(u':');
+  const size_t local = colon == std::u16string::npos ? 0 : colon + 1;
+  if (local >= text.size() || text[local] < u'0' || text[local] > u'9') return false;
+  text[local] = u'_';
+  return IsQName(text.c_str());
+}
 
 }  // namespace
 
@@ -45,7 +59,7 @@ HRESULT MergeDocument::MakeStep(int kind, const char16_t* name, Step* step) {
     step->kind = kind;
     if (named && f.named) {
       // Names come from the delta ticket: only a qualified name makes a step.
-      if (!IsQName(n)) return E_INVALIDARG;
+      if (!IsStepName(n)) return E_INVALIDARG;
       step->named = true;
       step->name = n;
       return S_OK;

@@ -16,6 +16,7 @@ mirrored, and no forbidden square.
 """
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -84,6 +85,16 @@ def marker_page(n, width, height, margin):
     body += square(mx / 4, height / 2, mx / 2, hex_colour(colour(n, "x")))
     return ('<FixedPage xmlns="http://schemas.microsoft.com/xps/2005/06" Width="%g" Height="%g" xml:lang="en">%s'
             '</FixedPage>' % (width, height, body))
+
+
+def pages_of(path):
+    """The package's FixedPage part names in document order, and its parts (pieces joined)."""
+    parts = check_package.logical_parts(path)
+    names = []
+    for fdoc in sorted(k for k in parts if k.endswith(".fdoc")):
+        for source in re.findall(rb'<PageContent[^>]*Source="([^"]+)"', parts[fdoc]):
+            names.append(check_package.resolve(fdoc, source.decode()))
+    return names, parts
 
 
 # --- detector ------------------------------------------------------------------------------------

@@ -40,13 +40,12 @@ fail = impose_render.fail
 
 def page_sizes(path):
     """Width and height of every page in document order (pieces joined)."""
-    parts = check_package.logical_parts(path)
+    names, parts = impose_render.pages_of(path)
     sizes = []
-    for fdoc in sorted(k for k in parts if k.endswith(".fdoc")):
-        for source in re.findall(rb'<PageContent[^>]*Source="([^"]+)"', parts[fdoc]):
-            head = parts[check_package.resolve(fdoc, source.decode())][:4000].decode("utf-8", "replace")
-            w, h = (float(re.search(r'\b%s="([\d.]+)"' % a, head).group(1)) for a in ("Width", "Height"))
-            sizes.append((w, h))
+    for name in names:
+        head = parts[name][:4000].decode("utf-8", "replace")
+        w, h = (float(re.search(r'\b%s="([\d.]+)"' % a, head).group(1)) for a in ("Width", "Height"))
+        sizes.append((w, h))
     return sizes
 
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """VLDRXWMK.DLL in the pipeline stand-in, end to end, checked with outside parties.
 
-  watermark_end_to_end.py BIN_DIR SOURCE_DIR BUILD_DIR
+  watermark_end_to_end.py BIN_DIR SOURCE_DIR BUILD_DIR [CORPUS_DIR]
 
 Packages come from Ghostscript's xpswrite (pages of mixed sizes and orientations), from the
-sample documents with the sample tickets and from a package written here (two documents of three
-pages with Glyphs text and a NavigateUri holding "&amp;"). Tickets go on the job and on every page
-with the page's own paper (print_tickets.py attach --page-papers). Every xpspipe run has the
-layer's system folder at the build's system modules (the font subsetter) and the build's
-test-font configuration.
+sample documents with the sample tickets, from the shared corpus (packages of other programs; the
+script ends with 77, skipped, when the corpus is absent) and from a package written here (two
+documents of three pages with Glyphs text and a NavigateUri holding "&amp;"). Tickets go on the
+job and on every page with the page's own paper (print_tickets.py attach --page-papers). Every
+xpspipe run has the layer's system folder at the build's system modules (the font subsetter)
+and the build's test-font configuration.
 
 Rendered with libgxps's xpstopng and MuPDF's mutool at 96 dpi: every watermarked page shows the
 watermark centred on its origin (the page's own, turned with its orientation), in its colour
@@ -28,10 +29,12 @@ import tempfile
 import zipfile
 
 BIN, SOURCE, BUILD = (os.path.abspath(a) for a in sys.argv[1:4])
+CORPUS = sys.argv[4] if len(sys.argv) > 4 else os.path.join(SOURCE, "..", "shared", "corpus")
 sys.path.insert(0, os.path.join(SOURCE, "hosts", "xpspipe", "test"))
 sys.path.insert(0, os.path.join(SOURCE, "driver", "xps", "filter", "filters"))
 import check_package  # noqa: E402  (the host's outside-party checks: XML re-parse, renders, PNG decoding)
 import print_tickets  # noqa: E402  (the filters' shared ticket helper)
+import xps_package  # noqa: E402  (packages written item by item)
 
 WATERMARK = os.path.join(BIN, "VLDRXWMK.DLL")
 BLACK = os.path.join(BIN, "VLDRXBLK.DLL")
@@ -68,9 +71,10 @@ def run(work, package, job, name, filters=(WATERMARK,), env=ENV):
         fail("%s: xpspipe failed: %s" % (name, r.stdout.decode(errors="replace")[-400:]))
         return inp, None
     try:
+        check_package.check_zip(out)
         check_package.check_xml(out)
     except SystemExit:
-        fail("%s: a part does not re-parse" % name)
+        fail("%s: unzip or expat refuses the output" % name)
     return inp, out
 
 
@@ -88,40 +92,16 @@ def gs_package(work, name, sizes):
     return out
 
 
-XPS = "http://schemas.microsoft.com/xps/2005/06"
-REL = "http://schemas.openxmlformats.org/package/2006/relationships"
-RESOURCE = "http://schemas.microsoft.com/xps/2005/06/required-resource"
-
-
 def written_package(work):
     """Two documents of three Letter pages with Glyphs text and a NavigateUri with "&amp;"."""
     path = os.path.join(work, "written.xps")
-    types = ('<?xml version="1.0" encoding="utf-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-             '<Default Extension="fdseq" ContentType="application/vnd.ms-package.xps-fixeddocumentsequence+xml"/>'
-             '<Default Extension="fdoc" ContentType="application/vnd.ms-package.xps-fixeddocument+xml"/>'
-             '<Default Extension="fpage" ContentType="application/vnd.ms-package.xps-fixedpage+xml"/>'
-             '<Default Extension="ttf" ContentType="application/vnd.ms-opentype"/></Types>')
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml", types)
-        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="R0" Type="http://schemas.microsoft.com/xps/2005/06/'
-                   'fixedrepresentation" Target="/FixedDocumentSequence.fdseq"/></Relationships>' % REL)
-        refs = "".join('<DocumentReference Source="/Documents/%d/FixedDocument.fdoc"/>' % d for d in (1, 2))
-        z.writestr("FixedDocumentSequence.fdseq", '<FixedDocumentSequence xmlns="%s">%s</FixedDocumentSequence>' % (XPS, refs))
-        z.writestr("Resources/DejaVuSans.ttf", open(INPUT_FONT, "rb").read())
-        for d in (1, 2):
-            pages = "".join('<PageContent Source="Pages/%d.fpage"/>' % n for n in (1, 2, 3))
-            z.writestr("Documents/%d/FixedDocument.fdoc" % d, '<FixedDocument xmlns="%s">%s</FixedDocument>' % (XPS, pages))
-            for n in (1, 2, 3):
-                z.writestr("Documents/%d/Pages/%d.fpage" % (d, n),
-                           '<FixedPage xmlns="%s" Width="816" Height="1056" xml:lang="en"><Glyphs Fill="#FF000000" '
-                           'FontUri="/Resources/DejaVuSans.ttf" FontRenderingEmSize="24" OriginX="40" OriginY="60" '
-                           'UnicodeString="Document %d, page %d &amp; more"/><Canvas FixedPage.NavigateUri='
-                           '"http://example.invalid/?a=1&amp;b=2"><Path Data="M 40,900 L 200,900 200,1000 40,1000 Z" '
-                           'Fill="#FF3366CC"/></Canvas></FixedPage>' % (XPS, d, n))
-                z.writestr("Documents/%d/Pages/_rels/%d.fpage.rels" % (d, n),
-                           '<Relationships xmlns="%s"><Relationship Id="R0" Type="%s" Target="/Resources/DejaVuSans.ttf"/>'
-                           '</Relationships>' % (REL, RESOURCE))
+    page = ('<FixedPage xmlns="http://schemas.microsoft.com/xps/2005/06" Width="816" Height="1056" xml:lang="en">'
+            '<Glyphs Fill="#FF000000" FontUri="/Resources/DejaVuSans.ttf" FontRenderingEmSize="24" OriginX="40" '
+            'OriginY="60" UnicodeString="Document %d, page %d &amp; more"/><Canvas FixedPage.NavigateUri='
+            '"http://example.invalid/?a=1&amp;b=2"><Path Data="M 40,900 L 200,900 200,1000 40,1000 Z" '
+            'Fill="#FF3366CC"/></Canvas></FixedPage>')
+    documents = [[(page % (d, n), ["/Resources/DejaVuSans.ttf"]) for n in (1, 2, 3)] for d in (1, 2)]
+    xps_package.write_documents(path, documents, {"Resources/DejaVuSans.ttf": open(INPUT_FONT, "rb").read()})
     return path
 
 
@@ -130,7 +110,7 @@ def written_package(work):
 def pages_of(package):
     with zipfile.ZipFile(package) as z:
         _, documents = print_tickets.job_parts(z)
-        return [(p, z.read(p).decode("utf-8")) for _, ps in documents for p in ps]
+        return [(p, print_tickets.read_part(z, p).decode("utf-8")) for _, ps in documents for p in ps]
 
 
 def watermark_parts(package):
@@ -141,10 +121,21 @@ def watermark_parts(package):
 
 def viewport(package, page_markup):
     """The brush's Viewport (x, y, w, h) of the dictionary the page names."""
-    source = re.search(r'<ResourceDictionary Source="/([^"]+)"', page_markup).group(1)
+    source = re.findall(r'<ResourceDictionary Source="/([^"]+)"', page_markup)[-1]
     with zipfile.ZipFile(package) as z:
-        dictionary = z.read(source).decode("utf-8")
+        dictionary = print_tickets.read_part(z, source).decode("utf-8")
     return tuple(float(v) for v in re.search(r'Viewport="([^"]+)"', dictionary).group(1).split(","))
+
+
+def written_colour(package, page_markup):
+    """The colour the dictionary the page names asks for over white: its Glyphs' fill blended
+    with its Canvas's opacity."""
+    source = re.findall(r'<ResourceDictionary Source="/([^"]+)"', page_markup)[-1]
+    with zipfile.ZipFile(package) as z:
+        dictionary = print_tickets.read_part(z, source).decode("utf-8")
+    fill = re.search(r'<Glyphs Fill="#([0-9A-Fa-f]{6})"', dictionary).group(1)
+    opacity = float(re.search(r'<Canvas Opacity="([^"]+)"', dictionary).group(1))
+    return tuple(round(opacity * int(fill[i:i + 2], 16) + (1 - opacity) * 255) for i in (0, 2, 4))
 
 
 # --- renders ------------------------------------------------------------------------------------
@@ -203,6 +194,13 @@ def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=No
             if not changed:
                 fail("%s: no watermark drawn" % where)
                 continue
+            if colour:
+                counts = {}
+                for p in changed:
+                    counts[p[2]] = counts.get(p[2], 0) + 1
+                common = max(counts, key=counts.get)
+                if max(abs(c - e) for c, e in zip(common, colour)) > 4:
+                    fail("%s: the watermark's colour is %s, expected %s" % (where, common, colour))
             if not cell:
                 continue
             x, y, w, h = viewport(out, pages[n - 1][1])
@@ -216,13 +214,6 @@ def check_watermark(name, inp, out, work, expected_pages, centre=None, colour=No
             want = centre(n) if centre else (x + w / 2, y + h / 2)
             if abs(cx - want[0]) > 6 or abs(cy - want[1]) > 6:
                 fail("%s: centred at (%.1f, %.1f), expected about (%.1f, %.1f)" % (where, cx, cy, want[0], want[1]))
-            if colour:
-                counts = {}
-                for p in changed:
-                    counts[p[2]] = counts.get(p[2], 0) + 1
-                common = max(counts, key=counts.get)
-                if max(abs(c - e) for c, e in zip(common, colour)) > 4:
-                    fail("%s: the watermark's colour is %s, expected %s" % (where, common, colour))
 
 
 def font_file(package, part):
@@ -286,6 +277,10 @@ def written_cases(work):
         for p, markup in pages_of(out):
             if "a=1&amp;b=2" not in markup or "page" not in markup:
                 fail("every: %s lost its content" % p)
+        try:
+            check_package.check_new_fonts(out, inp)  # typed as obfuscated, opens de-obfuscated
+        except SystemExit:
+            fail("every: the font part is not an obfuscated font")
         if fonts:
             font_checks(work, inp, out, fonts[0])
     # First page only, moved and turned, with a circle frame (drawn by mutool only).
@@ -394,7 +389,34 @@ def ghostscript_cases(work):
             fonts, dictionaries = watermark_parts(out)
             if len(fonts) != 1:
                 fail("%s: %d font parts, expected one" % (tag, len(fonts)))
-            check_watermark(tag, inp, out, work, set(pages), page_origins(inp), tools=tools, cell=cell)
+            colour = written_colour(out, pages_of(out)[0][1])
+            check_watermark(tag, inp, out, work, set(pages), page_origins(inp), colour, tools=tools, cell=cell)
+
+
+def corpus_cases(work):
+    """Real packages written by other programs (embedded obfuscated fonts of their own, tickets
+    of their own, parts stored as interleaved pieces): every page watermarked, the document's
+    fonts kept beside the watermark's one. False when the corpus is absent."""
+    if not os.path.isdir(CORPUS):
+        return False
+    for stem in ("report-one-page", "interleaved-ten-pages"):
+        source = os.path.join(CORPUS, stem + ".xps")
+        if not os.path.exists(source):
+            fail("the corpus package %s is missing" % source)
+            continue
+        inp, out = run(work, source, ticket("--wm-text", "CORPUS", "--wm-size", "48", "--wm-colour", "Custom:0,160,0"),
+                       "corpus-" + stem)
+        if not out:
+            continue
+        with zipfile.ZipFile(inp) as z:
+            before = {print_tickets.part_of(n) for n in z.namelist() if ".odttf" in n.lower()}
+        with zipfile.ZipFile(out) as z:
+            after = {print_tickets.part_of(n) for n in z.namelist() if ".odttf" in n.lower()}
+        if not before <= after or len(after - before) != 1:
+            fail("corpus-%s: font parts %s before, %s after" % (stem, sorted(before), sorted(after)))
+        check_watermark("corpus-" + stem, inp, out, work, set(range(1, len(pages_of(inp)) + 1)), page_origins(inp),
+                        (0, 160, 0))
+    return True
 
 
 def long_job(work):
@@ -409,19 +431,28 @@ def long_job(work):
 
 def main():
     for tool, package in (("gs", "ghostscript"), ("xpstopng", "libgxps-utils"), ("mutool", "mupdf-tools"),
-                          ("fc-match", "fontconfig")):
+                          ("fc-match", "fontconfig"), ("unzip", "unzip")):
         if shutil.which(tool) is None:
             print("watermark_end_to_end: %s is missing (Debian package %s; run tools/setup.sh)" % (tool, package))
             return 1
+    try:
+        import fontTools  # noqa: F401
+    except ImportError:
+        print("watermark_end_to_end: fontTools is missing (Debian package python3-fonttools; run tools/setup.sh)")
+        return 1
     if not os.path.exists(os.path.join(FONTS, "fonts.conf")):
         print("watermark_end_to_end: the build's test fonts are missing (%s)" % FONTS)
         return 1
     with tempfile.TemporaryDirectory() as work:
         for case in (written_cases, ghostscript_cases, long_job):
             case(work)
+        corpus = corpus_cases(work)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
+    if not corpus:
+        print("skipped: the corpus folder %s is absent; every other case passed" % CORPUS)
+        return 77
     print("watermark_end_to_end: every case passed")
     return 0
 

@@ -115,8 +115,11 @@ TEST(StreamAdapters, SequentialAdapterPassesReadsAndRefusesWrites) {
 struct Handler {
   Handler() : h(NewComObject<MarkupSaxHandler>()) {}
   ~Handler() { h->Release(); }
-  HRESULT Write(size_t bytes, FakeWriteStream* s) {
-    WideStringBuffer text(std::u16string(bytes, u'a').c_str());
+  // Through the buffer's text, or through a string of the caller's.
+  HRESULT Write(size_t bytes, FakeWriteStream* s, bool ownString = false) {
+    std::u16string markup(bytes, u'a');
+    if (ownString) return h->WriteText(std::u16string_view(markup), s);
+    WideStringBuffer text(markup.c_str());
     return h->WriteText(&text, s);
   }
   MarkupSaxHandler* h;
@@ -129,19 +132,26 @@ TEST(MarkupSaxHandlerTest, BufferingAndFlushes) {
       {100, 70000, {100, 70000}, 0},
       {65526, 10, {}, 65536},
   };
-  for (const auto& r : rows) {
-    FakeWriteStream s;
-    Handler h;
-    ASSERT_EQ(h.Write(r.waiting, &s), S_OK);
-    ASSERT_EQ(h.Write(r.next, &s), S_OK);
-    EXPECT_EQ(s.writes, r.writes) << r.waiting << "+" << r.next;
-    EXPECT_EQ(h.h->Buffered(), r.buffered);
+  for (bool ownString : {false, true}) {
+    for (const auto& r : rows) {
+      FakeWriteStream s;
+      Handler h;
+      ASSERT_EQ(h.Write(r.waiting, &s, ownString), S_OK);
+      ASSERT_EQ(h.Write(r.next, &s, ownString), S_OK);
+      EXPECT_EQ(s.writes, r.writes) << r.waiting << "+" << r.next << (ownString ? ", own string" : "");
+      EXPECT_EQ(h.h->Buffered(), r.buffered);
+      if (r.writes.size() == 2) {
+        EXPECT_EQ(s.data, std::string(r.waiting + r.next, 'a'));
+      }
+    }
   }
   FakeWriteStream s;
   Handler h;
   WideStringBuffer empty(u"");
   EXPECT_EQ(h.h->WriteText(&empty, &s), E_FAIL);
+  EXPECT_EQ(h.h->WriteText(std::u16string_view(), &s), E_FAIL);
   EXPECT_EQ(h.h->WriteText(nullptr, &s), E_POINTER);
+  EXPECT_EQ(h.h->WriteText(std::u16string_view(u"a"), nullptr), E_POINTER);
   EXPECT_TRUE(s.writes.empty());
 }
 

@@ -189,6 +189,11 @@ TEST_F(Merge, FixturesCheckedByOutsideReaders) {
         {"string(//psf:ScoredProperty[@name='zqdm:PageZQdmPaperSizeWidth']/psf:ParameterRef/@name)", "psk:PaperWidth"},
         {"string(//psf:ParameterInit[@name='psk:PaperWidth']/psf:Value)", "21000"}}},
       {"a quote in a delta name is refused", "nin1.base", "quote.delta", kScopeJob, E_INVALIDARG, {}},
+      // The system's own option names may begin with a digit ("2in1"): a delta choosing one in
+      // a sub-feature the base has replaces the base's choice.
+      {"a sub-feature's option named with a leading digit", "nested.base", "nested.delta", kScopePage, kMergeSucceeded,
+       {{"string(//psf:Feature[@name='zqdm:PageZQdmNin1Type']/psf:Option/@name)", "zqdm:2in1"},
+        {"count(//psf:Feature[@name='zqdm:PageZQdmNin1Type']/psf:Option)", "1"}}},
   };
   OutsideTools tools;
   const size_t liveBstrs = win::LiveBstrCount();
