@@ -328,6 +328,33 @@ def covers(work):
                     fail("%s: the cover does not come from the cover tray" % name)
 
 
+def more_covers(work):
+    """A printed back cover is dropped when the front cover takes every page; a simplex front
+    cover of a duplex job is printed one-sided; in a booklet only the first two sides carry the
+    cover tray and, when they hold no page, "BlankPage"."""
+    w, h = LETTER
+    duplex = "string(//*[local-name()='Feature'][contains(@name,'PageDuplex')]/*[local-name()='Option']/@name)"
+    blank = "string(//*[local-name()='Feature'][contains(@name,'PageFilterInsertPageType')]/*[local-name()='Option']/@name)"
+    tray = "string(//*[local-name()='Feature'][contains(@name,'InputBin')]/*[local-name()='Option']/@name)"
+    pages = [r.marker_page(k + 1, w, h, MARGIN) for k in range(3)]
+    out = run(work, "cover_dropped", pages[:2], ["--paper", "Letter", "--duplex", "Duplex", "--front-cover",
+                                                 "PrintDuplex,TRAY2", "--back-cover", "PrintSimplex,TRAY3"])
+    if out and len(sheets_of(out)[0]) != 2:
+        fail("a printed back cover behind a two-page front cover was not dropped: %d pages" % len(sheets_of(out)[0]))
+    out = run(work, "cover_onesided", pages, ["--paper", "Letter", "--duplex", "Duplex", "--front-cover",
+                                              "PrintSimplex,TRAY2"])
+    if out and "OneSided" not in ticket_of(out, 0, duplex):
+        fail("the simplex front cover of a duplex job is not one-sided: %r" % ticket_of(out, 0, duplex))
+    out = run(work, "booklet_cover_sides", pages[:1], ["--paper", "Letter", "--duplex", "Booklet", "--front-cover",
+                                                       "Blank,TRAY2"])
+    if out:
+        names, _ = sheets_of(out)
+        got = [("BlankPage" in ticket_of(out, k, blank), "TRAY2" in ticket_of(out, k, tray)) for k in range(len(names))]
+        # sides: (blank, blank), (blank, blank), (page 1, blank), (blank, blank)
+        if got != [(True, True), (True, True), (False, False), (False, False)]:
+            fail("booklet cover sides give (BlankPage, cover tray) %s" % got)
+
+
 def back_cover_documents(work):
     """Back-cover buffering keeps every document: each is sent before its first page, an empty
     one in its place, a trailing empty one at the end; the blank back cover follows the last
@@ -345,9 +372,9 @@ def back_cover_documents(work):
         fail("back-cover buffering of four documents failed: %s" % p.stdout.decode(errors="replace")[-400:])
         return
     parts = check_package.logical_parts(out)
-    sequence = parts.get(check_package.key("/FixedDocumentSequence.fdseq"), b"").decode()
-    documents = [check_package.resolve("/fixeddocumentsequence.fdseq", d)
-                 for d in re.findall(r'<DocumentReference[^>]*Source="([^"]+)"', sequence)]
+    sequence = check_package.key("/FixedDocumentSequence.fdseq")
+    documents = [check_package.resolve(sequence, d.decode())
+                 for d in re.findall(rb'<DocumentReference[^>]*Source="([^"]+)"', parts.get(sequence, b""))]
     counts = [len(re.findall(rb"<PageContent", parts.get(d, b""))) for d in documents]
     if counts != [2, 0, 3, 0]:
         fail("back-cover buffering gives documents of %s pages, not [2, 0, 3, 0]" % counts)
@@ -452,6 +479,7 @@ def main():
         posters(work)
         booklets(work)
         covers(work)
+        more_covers(work)
         back_cover_documents(work)
         booklet_rotation(work)
         sheet_sides(work)
