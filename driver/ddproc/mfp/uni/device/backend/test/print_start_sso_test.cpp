@@ -192,6 +192,22 @@ class PrintStartSso : public ::testing::Test {
     EXPECT_EQ(UpdateFlag(), 1u);
   }
 
+  // Values stored by an earlier sign-on; a failing exchange (status 2) must leave them, and the
+  // flag, as they were.
+  void ExpectExchangeFailsKeepingValues() {
+    const BYTE before[kMicTokenBytes] = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(Usr_WriteSecurityContextId(queue_, VendorDisplayName, 0x1234));
+    ASSERT_TRUE(Usr_WriteMicToken(queue_, VendorDisplayName, before, sizeof before));
+    Usr_WriteUpdateFlag(queue_, VendorDisplayName, 5);
+    DWORD status = 0;
+    EXPECT_EQ(Run(&status), 0);
+    EXPECT_EQ(status, kSsoStatusExchange);
+    const UserAuthRecord r = Stored();
+    EXPECT_EQ(r.securityContextId, 0x1234u);
+    EXPECT_EQ(std::memcmp(r.micToken, before, sizeof before), 0);
+    EXPECT_EQ(UpdateFlag(), 5u);  // no refresh
+  }
+
   plat::testing::ScopedTempRoot root_;
   vpdtest::TempFolder scratch_;
   const std::string scenario_ = (scratch_.path() / "TX-63.printer").string();
@@ -295,18 +311,19 @@ TEST_F(PrintStartSso, RefusalsLeaveThePerUserValuesAsTheyWere) {
     p.sso = c.sso ? c.sso : "context=7 keytab=\"" + TestRealm().Folder() + "/user.keytab\"";
     Scenario(p);
     if (!module_) Load(Road::Bdc);
-    const BYTE before[kMicTokenBytes] = {1, 2, 3, 4, 5};
-    ASSERT_TRUE(Usr_WriteSecurityContextId(queue_, VendorDisplayName, 0x1234));
-    ASSERT_TRUE(Usr_WriteMicToken(queue_, VendorDisplayName, before, sizeof before));
-    Usr_WriteUpdateFlag(queue_, VendorDisplayName, 5);
-    DWORD status = 0;
-    EXPECT_EQ(Run(&status), 0);
-    EXPECT_EQ(status, kSsoStatusExchange);
-    const UserAuthRecord r = Stored();
-    EXPECT_EQ(r.securityContextId, 0x1234u);
-    EXPECT_EQ(std::memcmp(r.micToken, before, sizeof before), 0);
-    EXPECT_EQ(UpdateFlag(), 5u);  // no refresh
+    ExpectExchangeFailsKeepingValues();
   }
+}
+
+TEST_F(PrintStartSso, SignatureLargerThanItsRoomStoresNothing) {
+  // The printer accepts the ticket, but its sessions' signatures (40 bytes) exceed the 37-byte room.
+  Printer p;
+  p.host = kerberos::testing::kLargeHost;
+  p.sso = "context=7 enctype=20";
+  Scenario(p);
+  Load(Road::Bdc);
+  ExpectExchangeFailsKeepingValues();
+  EXPECT_EQ(DeviceCalls(), 1u);
 }
 
 TEST_F(PrintStartSso, NoSecurityInterfaceFailsTheStart) {
