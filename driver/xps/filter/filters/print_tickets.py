@@ -27,7 +27,7 @@ Keywords of ticket (each once unless said):
   --nup TYPE [--nup-order ORDER] [--nup-border Frame|Line] [--poster-line] [--nup-booklet BINDING]
   --duplex Simplex|Duplex|Booklet|BookletNoreduction [--booklet-binding SIDE]
   --binding OPTION --binding-for-filter OPTION
-  --input-tray TRAY[=QNAME] --output-tray TRAY --media TYPE --rotate180 --adhesive-bind
+  --input-tray TRAY[=QNAME] --output-tray TRAY --media TYPE --rotate180 --no-rotate180 (OFF) --adhesive-bind
   --front-cover MODE,TRAY[=QNAME] --back-cover MODE,TRAY[=QNAME]
   --bind-shift FRONT[,BACK] [--bind-shift-mode Auto|Parallel] --image-shift FH,FV,BH,BV
   --scaling PERCENT --chapter LIST --per-page LIST,MODE[,TAB] (repeatable)
@@ -188,6 +188,8 @@ def build(args):
             b.append(t.private(feature, option))
     if args.combination:
         b.append(t.private("JobZQdmCombination", "ON"))
+    if args.no_rotate180:
+        b.append(t.private("PageZQdmRotate180", "OFF"))
     if args.rotate180:
         b.append(t.private("PageZQdmRotate180", "ON"))
     if args.adhesive_bind:
@@ -305,6 +307,7 @@ def parser():
     p.add_argument("--capability", action="append", default=[])
     p.add_argument("--poster-line", action="store_true")
     p.add_argument("--rotate180", action="store_true")
+    p.add_argument("--no-rotate180", action="store_true")
     p.add_argument("--adhesive-bind", action="store_true")
     p.add_argument("--comment")
     p.add_argument("--private-prefix", default="zqdm")

@@ -6,7 +6,6 @@
 
 extern "C" {
 
-// Print start, printer events, property sheets and wake on call.
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_SSO(void*, void*, void*, void*, void*, void*) { return 0; }
+// Every export has its body now; an entry joins here only while its body is being built.
 
 }  // extern "C"

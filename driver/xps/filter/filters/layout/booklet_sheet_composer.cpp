@@ -194,6 +194,9 @@ HRESULT BookletSheetComposer::AddBookletPage(SheetComposer* page, const LayoutSe
   return xpsfw::AtComBoundary([&]() -> HRESULT {
     LayoutSettings own;
     HRESULT hr = own.CopyFrom(*pageSettings);
+    // The flow has turned a page whose rotate180 differs from the job's already; the inner
+    // sheet must not turn it back.
+    own.rotate180 = settings_.rotate180;
     if (SUCCEEDED(hr)) hr = inner_->AddPage(page, &own);
     if (FAILED(hr)) return hr;
     cellHasPage_[pageCount_++] = 1;

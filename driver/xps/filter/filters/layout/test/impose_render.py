@@ -90,9 +90,12 @@ def marker_page(n, width, height, margin):
 def pages_of(path):
     """The package's FixedPage part names in document order, and its parts (pieces joined)."""
     parts = check_package.logical_parts(path)
+    sequence = check_package.key("/FixedDocumentSequence.fdseq")
+    documents = [check_package.resolve(sequence, d.decode())
+                 for d in re.findall(rb'<DocumentReference[^>]*Source="([^"]+)"', parts.get(sequence, b""))]
     names = []
-    for fdoc in sorted(k for k in parts if k.endswith(".fdoc")):
-        for source in re.findall(rb'<PageContent[^>]*Source="([^"]+)"', parts[fdoc]):
+    for fdoc in documents:
+        for source in re.findall(rb'<PageContent[^>]*Source="([^"]+)"', parts.get(fdoc, b"")):
             names.append(check_package.resolve(fdoc, source.decode()))
     return names, parts
 

@@ -15,7 +15,9 @@
   binding edge, as short-edge duplex does), nests and folds them, and must read 1 to n with
   blanks only where the cover rules put them: Left, Right, Top and Bottom binding, with covers.
 - Covers in streaming mode: page counts, blank sheets marked "BlankPage" and the cover tray, read
-  from the sheets' tickets with xmllint --xpath.
+  from the sheets' tickets with xmllint --xpath; back-cover buffering of four documents, one
+  empty and one trailing empty, keeps them all.
+- Booklet pages whose rotate180 differs from the job's are turned, the sheets are not.
 - Sheet sides by image-shift differential (opposite front and back shifts): plain duplex, the
   2In1 combination, a media change.
 - Real packages (sample documents, the corpus) in 2in1, booklet and Poster22: mutool renders
@@ -326,6 +328,79 @@ def covers(work):
                     fail("%s: the cover does not come from the cover tray" % name)
 
 
+def more_covers(work):
+    """A printed back cover is dropped when the front cover takes every page; a simplex front
+    cover of a duplex job is printed one-sided; in a booklet only the first two sides carry the
+    cover tray and, when they hold no page, "BlankPage"."""
+    w, h = LETTER
+    duplex = "string(//*[local-name()='Feature'][contains(@name,'PageDuplex')]/*[local-name()='Option']/@name)"
+    blank = "string(//*[local-name()='Feature'][contains(@name,'PageFilterInsertPageType')]/*[local-name()='Option']/@name)"
+    tray = "string(//*[local-name()='Feature'][contains(@name,'InputBin')]/*[local-name()='Option']/@name)"
+    pages = [r.marker_page(k + 1, w, h, MARGIN) for k in range(3)]
+    out = run(work, "cover_dropped", pages[:2], ["--paper", "Letter", "--duplex", "Duplex", "--front-cover",
+                                                 "PrintDuplex,TRAY2", "--back-cover", "PrintSimplex,TRAY3"])
+    if out and len(sheets_of(out)[0]) != 2:
+        fail("a printed back cover behind a two-page front cover was not dropped: %d pages" % len(sheets_of(out)[0]))
+    out = run(work, "cover_onesided", pages, ["--paper", "Letter", "--duplex", "Duplex", "--front-cover",
+                                              "PrintSimplex,TRAY2"])
+    if out and "OneSided" not in ticket_of(out, 0, duplex):
+        fail("the simplex front cover of a duplex job is not one-sided: %r" % ticket_of(out, 0, duplex))
+    out = run(work, "booklet_cover_sides", pages[:1], ["--paper", "Letter", "--duplex", "Booklet", "--front-cover",
+                                                       "Blank,TRAY2"])
+    if out:
+        names, _ = sheets_of(out)
+        got = [("BlankPage" in ticket_of(out, k, blank), "TRAY2" in ticket_of(out, k, tray)) for k in range(len(names))]
+        # sides: (blank, blank), (blank, blank), (page 1, blank), (blank, blank)
+        if got != [(True, True), (True, True), (False, False), (False, False)]:
+            fail("booklet cover sides give (BlankPage, cover tray) %s" % got)
+
+
+def back_cover_documents(work):
+    """Back-cover buffering keeps every document: each is sent before its first page, an empty
+    one in its place, a trailing empty one at the end; the blank back cover follows the last
+    page."""
+    w, h = LETTER
+    marks = [(r.marker_page(k + 1, w, h, MARGIN), []) for k in range(4)]
+    package = os.path.join(work, "documents.xps")
+    xps_package.write_documents(package, [marks[:2], [], marks[2:], []], {})
+    with_ticket = os.path.join(work, "documents.in.xps")
+    print_tickets.attach(package, with_ticket, job=print_tickets.make(["--paper", "Letter", "--back-cover", "Blank,TRAY2"]))
+    out = os.path.join(work, "documents.out.xps")
+    p = subprocess.run([os.path.join(BIN, "xpspipe"), "--filter", r.DLL, with_ticket, out], stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, timeout=300)
+    if p.returncode != 0:
+        fail("back-cover buffering of four documents failed: %s" % p.stdout.decode(errors="replace")[-400:])
+        return
+    parts = check_package.logical_parts(out)
+    sequence = check_package.key("/FixedDocumentSequence.fdseq")
+    documents = [check_package.resolve(sequence, d.decode())
+                 for d in re.findall(rb'<DocumentReference[^>]*Source="([^"]+)"', parts.get(sequence, b""))]
+    counts = [len(re.findall(rb"<PageContent", parts.get(d, b""))) for d in documents]
+    if counts != [2, 0, 3, 0]:
+        fail("back-cover buffering gives documents of %s pages, not [2, 0, 3, 0]" % counts)
+
+
+def booklet_rotation(work):
+    """Pages whose rotate180 differs from the job's are turned on their sheet; sheets are not."""
+    w, h = LETTER
+    out = run(work, "booklet_rotate", [r.marker_page(k + 1, w, h, MARGIN) for k in range(4)],
+              ["--paper", "Letter", "--duplex", "Booklet", "--booklet-binding", "Left"],
+              {1: ["--no-rotate180"], 2: ["--rotate180"], 3: ["--no-rotate180"], 4: ["--rotate180"]})
+    if not out:
+        return
+    with tempfile.TemporaryDirectory(dir=work) as folder:
+        for tool, sides in render(out, folder, "_r").items():
+            for marks, _ in sides:
+                for page in pages_shown((marks, None)):
+                    tl, br = marks.get(r.colour(page, "tl")), marks.get(r.colour(page, "br"))
+                    if not tl or not br:
+                        fail("booklet rotation: %s lacks corner marks of page %d" % (tool, page))
+                        continue
+                    turned = tl[0] > br[0] and tl[1] > br[1]
+                    if turned != (page % 2 == 0):
+                        fail("booklet rotation: %s shows page %d %s" % (tool, page, "turned" if turned else "upright"))
+
+
 def sheet_sides(work):
     """Front pages move right by the front image shift, back pages left by the back one."""
     w, h = LETTER
@@ -404,6 +479,9 @@ def main():
         posters(work)
         booklets(work)
         covers(work)
+        more_covers(work)
+        back_cover_documents(work)
+        booklet_rotation(work)
         sheet_sides(work)
         real_packages(work)
     if failures:
