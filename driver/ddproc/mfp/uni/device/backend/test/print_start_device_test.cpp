@@ -7,6 +7,8 @@
 #include "backend/print_start_credentials.h"
 #include "backend/printer_event.h"
 #include "backend/property_sheets.h"
+#include "auth/user_auth_settings.h"
+#include "vendor_name.h"
 #include "bdc_fixture.h"
 #include "device_settings.h"
 #include "model_fixture.h"
@@ -276,6 +278,28 @@ TEST_F(PrintStartDevice, OneConversationOnEachRoad) {
     EXPECT_EQ(getKey_(queue_, "127.0.0.1", context_, devmode(), settings(), 1), tessera ? 1 : 0);
     EXPECT_EQ(StoredKey(), tessera ? "ABCDEFGHIJKLMNOPQRST" : "");
     EXPECT_EQ(getKey_(queue_, "127.0.0.1", context_, devmode(), settings(), 0), 0);  // not asked for
+  }
+}
+
+// On the Bdc road the job-control refresh asks the device for its capability; while that answer
+// is slow, "UpdateFlag" stands at 2.
+TEST_F(PrintStartDevice, UpdateFlagIsTwoDuringTheRefreshAndOneAfter) {
+  Vendor_SetBuiltInName();  // the vendor key the library writes under
+  {
+    Road(false);
+    UserAuth(2);
+    folder_.Scenario(Scenario() + "[script]\nrow call=TSRAGetAuthCapability delay=2000\n");
+    plat::testing::VirtualClock clock(1000);
+    DWORD during = 0;
+    bool looked = false;
+    clock.At(2000, [&] { looked = Usr_ReadUpdateFlag(queue_, VendorDisplayName, &during) != FALSE; });
+    char address[64];
+    ASSERT_EQ(Capability(address), 1);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(during, 2u);
+    DWORD after = 0;
+    ASSERT_TRUE(Usr_ReadUpdateFlag(queue_, VendorDisplayName, &after));
+    EXPECT_EQ(after, 1u);
   }
 }
 
