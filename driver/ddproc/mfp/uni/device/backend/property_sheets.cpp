@@ -129,6 +129,17 @@ bool FetchFromDevice(TsraSession* session, bool driverUser, bool overlay, BYTE* 
 
 void Sheet_RefreshFromDevice(double apiVersion, const char*, TsraComContext* context, HANDLE printer,
                              const char* address, BYTE* settings, BYTE* block, BYTE* devmode) {
+  // With interim authentication the job-control refresh below runs with "UpdateFlag" at 2, and
+  // the flag goes back to 1 on every way out, so that a refresh that is not needed after all
+  // leaves no half-done mark behind (which would drop the stored record on the next call).
+  struct InterimState {
+    HANDLE printer;
+    bool marked;
+    ~InterimState() {
+      if (marked) Usr_WriteUpdateFlag(printer, VendorDisplayName, 1);
+    }
+  } interimState{printer, g_ModelInfo->InterimAuthenticSetting != 0};
+  if (interimState.marked) Usr_WriteUpdateFlag(printer, VendorDisplayName, 2);
   bool stored = true;
   TsraSession* session = BackEnd_OpenStoredSession(apiVersion, context, address, printer, settings, &stored);
   if (!session) return;
@@ -189,7 +200,21 @@ TsraSession* Tsra_OpenConfiguredSession(HANDLE printer, TsraComContext* context,
   TsraSession* session = Tsra_CreateSessionFromConfig(apiVersion, context, address,
                                                       context && context->configurationKnown ? nullptr : record);
   if (asked) GlobalFree(asked);
-  if (session) Bidi_SetCapabilityFromDevice(session, 1, context, address, printer, states);
+  if (!session) return nullptr;
+  Bidi_SetCapabilityFromDevice(session, 1, context, address, printer, states);
+  // A server-based place on API 5.0 or 5.21: the settings blocks (and the host name the user's
+  // single sign-on needs) as a device session takes them.
+  TsraDeviceSessionRequest refresh{};
+  refresh.printer = printer;
+  refresh.context = context;
+  refresh.useRenewal = 1;
+  refresh.printerName = printerName;
+  refresh.driverName = driverName;
+  refresh.apiVersion = apiVersion;
+  refresh.address = address;
+  refresh.refresh = 1;
+  refresh.states = states;
+  Tsra_RefreshServerSettings(session, refresh);
   return session;
 }
 

@@ -37,7 +37,8 @@ constexpr DWORD kDevmode = 44;
 constexpr DWORD kSheetMessageSlot = 543;
 constexpr DWORD kSheetAnimation = 11141;
 
-// The Bdc road's refresh over a stored session (user name: ANSI, at most 72 characters).
+// The Bdc road's refresh over a stored session (user name: ANSI, at most 72 characters). On a
+// model with interim authentication "UpdateFlag" is 2 while it runs and 1 when it returns.
 void Sheet_RefreshFromDevice(double apiVersion, const char* userName, TsraComContext* context, HANDLE printer,
                              const char* address, BYTE* settings, BYTE* block, BYTE* devmode);
 // The Tessera road's: a configured session, the cached "HeaderFooter" and "Overlay" values when
@@ -45,7 +46,9 @@ void Sheet_RefreshFromDevice(double apiVersion, const char* userName, TsraComCon
 void Sheet_RefreshFromDeviceCache(double apiVersion, const char* userName, TsraComContext* context, HANDLE printer,
                                   const char* address, BYTE* settings, BYTE* block, BYTE* devmode, DWORD* states);
 // A session from the cached or asked Tessera configuration, given the device's authentication
-// capability; null when none can be made.
+// capability; on API 5.0 and 5.21 with a server-based place also the settings blocks from the
+// cached "Configuration" or the device's configuration check, and the user's "SSOHostName"
+// (Tsra_RefreshServerSettings). Null when none can be made.
 TsraSession* Tsra_OpenConfiguredSession(HANDLE printer, TsraComContext* context, const char* address,
                                         double apiVersion, const DWORD* states);
 // The session's capability from the cached "AuthCapability" (`useCache` 1) or the device.

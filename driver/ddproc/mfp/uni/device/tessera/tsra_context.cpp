@@ -233,13 +233,14 @@ TsraSession* Tsra_OpenDeviceSession(const TsraDeviceSessionRequest& r) {
   TsraSession* s = Tsra_CreateSessionFromConfig(r.apiVersion, context, r.address,
                                                 context->configurationKnown ? nullptr : r.bdcConfiguration);
   if (!s) return nullptr;
-  bool server = false;
-  if (r.bdcAuthCapability) {
-    Tsra_SetAuthCapabilityFromRecord(s, context, r.bdcAuthCapability);
-    server = Tsra_IsServerAuthentication(s) != 0;
-  }
-  if (r.refresh != 1 || !Tsra_IsVersion5(r.apiVersion) || !server) return s;
+  if (r.bdcAuthCapability) Tsra_SetAuthCapabilityFromRecord(s, context, r.bdcAuthCapability);
+  if (r.refresh == 1 && r.bdcAuthCapability) Tsra_RefreshServerSettings(s, r);
+  return s;
+}
 
+void Tsra_RefreshServerSettings(TsraSession* s, const TsraDeviceSessionRequest& r) {
+  TsraComContext* context = r.context;
+  if (!s || !context || !Tsra_IsVersion5(r.apiVersion) || !Tsra_IsServerAuthentication(s)) return;
   const DevCacheNames names{VendorDisplayName, r.printerName, r.driverName};
   const bool cacheUsable = r.useRenewal == 1 && !Renewal_MustAskDevice(kItemConfiguration, r.states);
   BYTE configuration[kTsraConfigurationBytes] = {};
@@ -255,7 +256,6 @@ TsraSession* Tsra_OpenDeviceSession(const TsraDeviceSessionRequest& r) {
   std::memcpy(context->configuration, s->configuration, kTsraConfigurationBytes);
   TsraSession* live = context->liveSession ? context->session : nullptr;
   if (live && live != s && live != &context->embeddedSession) TakeConfiguration(live, context->configuration);
-  return s;
 }
 
 void Tsra_BuildLanguageTag(WORD langId, char16_t* tag, size_t capacity) {

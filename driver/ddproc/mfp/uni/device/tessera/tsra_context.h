@@ -144,6 +144,11 @@ struct TsraDeviceSessionRequest {
   const BYTE* bdcAuthCapability;     // or null
 };
 TsraSession* Tsra_OpenDeviceSession(const TsraDeviceSessionRequest& request);
+// The refresh of the settings blocks above, for a session that already holds its authentication
+// capability (however it came by it): nothing unless the API version is 5.0 or 5.21 and the place
+// is server-based. The request's capability and configuration reports and its refresh flag are
+// not read.
+void Tsra_RefreshServerSettings(TsraSession* session, const TsraDeviceSessionRequest& request);
 
 // The language tag handed to the device: the attached model's "Country" id as the tag of the
 // language-tag table, or as four hexadecimal digits in upper case. Built once, on the first call

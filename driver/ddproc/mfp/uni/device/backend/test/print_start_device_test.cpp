@@ -158,7 +158,7 @@ class PrintStartDevice : public ::testing::Test {
  protected:
   void SetUp() override {
     vpdtest::TempFolder scratch;
-    fs::copy_file(vpdtest::CompileModel(scratch, modeltest::kSchemas + std::string(modeltest::kDevOptionSchema) + kModel),
+    fs::copy_file(vpdtest::CompileModel(scratch, modeltest::kSchemas + std::string(modeltest::kDevOptionSchema) + model_),
                   folder_.path() / "VLDRPROC.VPD");
     folder_.Copy("VLDRPROC.DLL", "VLDRPROC.DLL");
     folder_.Copy("VLDRNETC.DLL", "VLDRNETC.DLL");
@@ -227,6 +227,7 @@ class PrintStartDevice : public ::testing::Test {
     return r ? *r : "<none>";
   }
 
+  std::string model_ = kModel;  // a derived fixture may change it before SetUp
   plat::testing::ScopedTempRoot root_;
   plat::testing::ScopedSetting keys_{"CIPHER_KEYS", VLDR_TEST_KEYS};
   bdctest::StandInFolder folder_;
@@ -538,6 +539,73 @@ TEST_F(PropertySheets, AUsbPrinterGetsItsMarkerAndNoTesseraCall) {
   EXPECT_EQ(Block(sheet::kPermanentFetched), 0u);
   EXPECT_EQ(plat::ui::testing::DestroyedWindows().size(), 1u);  // the window was shown meanwhile
   ClosePrinter(usb);
+}
+
+// A model with interim authentication: on the Bdc road "UpdateFlag" stands at 2 while the
+// sheets' job-control refresh runs and is 1 again afterwards, also when no session could be had.
+class InterimSheets : public PropertySheets {
+ protected:
+  InterimSheets() {
+    const std::string row = "  row UserAuthentication Enable\n";
+    model_.replace(model_.find(row), row.size(), row + "  row InterimAuthenticSetting Enable\n");
+  }
+  DWORD UpdateFlag() {
+    DWORD v = 0;
+    return Usr_ReadUpdateFlag(queue_, VendorDisplayName, &v) ? v : 99;
+  }
+};
+
+TEST_F(InterimSheets, UpdateFlagIsTwoDuringTheRefreshAndOneOnEveryWayOut) {
+  Vendor_SetBuiltInName();  // the vendor key the library writes under
+  Road(false);
+  // No stored session: the device refuses its configuration check.
+  Usr_WriteUpdateFlag(queue_, VendorDisplayName, 5);
+  folder_.Scenario(Scenario() + "[script]\nrow call=TSRAConfigurationCheck result=4 detail=\"busy\"\n");
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_EQ(Block(sheet::kUserSettingsRead), 0u);  // nothing after the session was done
+  EXPECT_EQ(UpdateFlag(), 1u);
+
+  // A slow capability answer inside the refresh.
+  folder_.Scenario(Scenario(nullptr, "row place=Device account=None public=1 extra=7") +
+                   "[script]\nrow call=TSRAGetAuthCapability delay=2000\n");
+  plat::testing::VirtualClock clock(1000);
+  DWORD during = 0;
+  clock.At(2000, [&] { during = UpdateFlag(); });
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_EQ(during, 2u);
+  EXPECT_EQ(UpdateFlag(), 1u);
+  EXPECT_EQ(Block(sheet::kPermanentFetched), 1u);
+}
+
+// A server-based place on API 5.0: the Tessera road's configured session takes the settings
+// blocks from the device's configuration check, keeps them as the cached "Configuration" and in
+// the context, and stores the host name for the user's single sign-on; the next call takes them
+// from the cache.
+TEST_F(PropertySheets, AServerPlaceOnTheTesseraRoadTakesTheSettingsBlocks) {
+  Vendor_SetBuiltInName();
+  std::string scenario = Scenario(nullptr, "row place=Device account=None public=1 extra=7");
+  const std::string bdcAuth = "[bdc.auth]\nrow place=4";
+  scenario.replace(scenario.find(bdcAuth), bdcAuth.size(), "[bdc.auth]\nrow place=2");  // "Server"
+  scenario.replace(scenario.find("row port=50443 secure=1 refused=0"), 33,
+                   "row port=50443 secure=1 refused=0 sso=HTTP host=kdc.sheets.example.test");
+  folder_.Scenario(scenario);
+  Road(true);
+  const size_t checks = Calls("TSRAConfigurationCheck");
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_EQ(Calls("TSRAConfigurationCheck"), checks + 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(context_->configuration + kTsraConfigSettings2), "kdc.sheets.example.test");
+  HKEY key = nullptr;
+  ASSERT_TRUE(Usr_OpenAuthenticationKey(queue_, VendorDisplayName, &key));
+  char host[300] = {};
+  DWORD type = 0, size = sizeof host - 1;
+  EXPECT_EQ(RegQueryValueExW(key, u"SSOHostName", nullptr, &type, reinterpret_cast<BYTE*>(host), &size), ERROR_SUCCESS);
+  RegDeleteValueW(key, u"SSOHostName");
+  RegCloseKey(key);
+  EXPECT_EQ(std::string(host, size), "kdc.sheets.example.test");
+  // Again: the cached configuration, no further check.
+  std::fill(block_.begin(), block_.end(), 0);
+  EXPECT_EQ(Sheets(), 0);
+  EXPECT_EQ(Calls("TSRAConfigurationCheck"), checks + 1);
 }
 
 }  // namespace
