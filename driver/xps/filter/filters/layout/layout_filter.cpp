@@ -243,9 +243,9 @@ bool LayoutXpsFilter::OneUp() const {
   return !nup.IsNup() && !nup.IsPoster();
 }
 
-HRESULT LayoutXpsFilter::ProcessFixedPage(IFixedPage* page) { return PageFlow(page, false); }
+HRESULT LayoutXpsFilter::ProcessFixedPage(IFixedPage* page) { return PageFlow(page); }
 
-HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
+HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page) {
   LayoutSettings& current = state_.current;
   bool reran = false, passOn = false;
   HRESULT result = xpsfw::AtComBoundary([&]() -> HRESULT {
@@ -296,7 +296,7 @@ HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
         if (FAILED(hr = current.CopyFrom(previous))) return hr;
         if (FAILED(hr = FlushPendingSheet())) return hr;
         reran = true;
-        return PageFlow(page, true);
+        return PageFlow(page);
       }
       // The page joins the sheet that its one-sided mark is for.
       if (markOneSided_) nupComposer_->AddTicketFlags(kTicketOneSided);
@@ -314,7 +314,6 @@ HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
     result = bookletMode_ ? S_OK : FlushPendingSheet();
     if (SUCCEEDED(result)) result = consumer_->SendFixedPage(page);
   }
-  (void)rerun;
   ++pagesDone_;
   return result;
 }

@@ -49,7 +49,9 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
   HRESULT RunBackCoverBuffering();
   HRESULT ErrorPath(HRESULT hr);
 
-  HRESULT PageFlow(IFixedPage* page, bool rerun);
+  // The page's steps; a page that does not join the pending N-up sheet flushes it and runs the
+  // steps again, counted once.
+  HRESULT PageFlow(IFixedPage* page);
   HRESULT PlaceAndCompose(IFixedPage* page, const LayoutSettings& previous, bool ownTicket);
   HRESULT StartOutputPage(bool turned, bool ownTicket);
   // Whether the part at the scope carries the three layout features (at or above it).
