@@ -20,7 +20,7 @@
   empty and one trailing empty, keeps them all.
 - Booklet pages whose rotate180 differs from the job's are turned, the sheets are not.
 - Sheet sides by image-shift differential (opposite front and back shifts): plain duplex, the
-  2In1 combination, a media change.
+  2In1 combination, a media change, an N-up sheet followed by 1-up pages.
 - Real packages (sample documents, the corpus) in 2in1, booklet and Poster22: mutool renders
   them without a complaint, the package checks pass, every cell or tile holds ink.
 """
@@ -425,6 +425,9 @@ def sheet_sides(work):
         ("2In1 combination", ["--duplex", "Duplex", "--combination", "2In1", "--half-paper", "Letter"], {}, 4, "FFBB"),
         # a page on other media starts a new sheet, and so does the page after it
         ("a media change", ["--duplex", "Duplex"], {2: ["--media", "Thick1"]}, 4, "FFFB"),
+        # a part-filled N-up sheet, then 1-up pages: each output page turns the side once
+        ("N-up sheet, then 1-up pages", ["--duplex", "Duplex", "--nup", "4in1"],
+         {3: ["--no-nup"], 4: ["--no-nup"]}, 4, "FBF"),
     ]
     for what, ticket, page_tickets, n, want in rows:
         name = "sides_" + re.sub(r"\W+", "_", what)
