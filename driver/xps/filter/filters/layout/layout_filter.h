@@ -19,6 +19,7 @@
 #include <win/comptr.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace xpslayout {
@@ -54,6 +55,8 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
   HRESULT PageFlow(IFixedPage* page);
   HRESULT PlaceAndCompose(IFixedPage* page, const LayoutSettings& previous, bool ownTicket);
   HRESULT StartOutputPage(bool turned, bool ownTicket);
+  // ReadSettings of the page's merged ticket, or the result of an equal earlier read.
+  HRESULT ReadPageTicketSettings();
   // Whether the part at the scope carries the three layout features (at or above it).
   HRESULT HasLayoutFeatures(int scope, bool* found);
 
@@ -105,6 +108,16 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
   uint32_t pagesDone_ = 0;
   uint32_t bufferedPageCount_ = 0;
   uint32_t outputPageNumber_ = 1;
+
+  // Once the job is read, a read of a page ticket depends on the ticket and on the settings
+  // before it (what the ticket does not name stays); the last few reads are kept, newest first.
+  struct SettingsRead {
+    std::u16string ticket;
+    LayoutSettings before;
+    LayoutSettings after;
+    HRESULT result = S_OK;
+  };
+  std::vector<std::unique_ptr<SettingsRead>> recentReads_;
 
   // The page being processed.
   win::ComPtr<IXMLDOMDocument2> pageTicket_;
