@@ -3,7 +3,7 @@
 // library's default device settings.
 #include "road_report.h"
 
-#include "call_log_tail.h"
+#include "report_session.h"
 #include "device_option_table.h"
 #include "device_settings.h"
 #include "message_buffer.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-using ResetFn = int(WINAPI*)(BYTE*, void*, void*);
 using CreateFn = BYTE*(WINAPI*)();
 using DeleteFn = LONG(WINAPI*)(void*);
 using WakeFn = LONG(WINAPI*)(HANDLE, const WCHAR*, const BYTE*);
@@ -67,26 +66,17 @@ bool PrintContext(const BYTE* c) {
 }  // namespace
 
 int PrintRoadReport(HMODULE vldrproc, const std::u16string& modelPath, const std::u16string& queue, int wakes) {
-  auto reset = win::GetProc<ResetFn>(vldrproc, "Prc_ResetDevDMode");
   auto create = win::GetProc<CreateFn>(vldrproc, "TSRACom_Create");
   auto remove = win::GetProc<DeleteFn>(vldrproc, "TSRACom_Delete");
   auto wake = win::GetProc<WakeFn>(vldrproc, "Bidi_WakeOnCall");
-  if (!reset || !create || !remove || !wake) {
+  if (!create || !remove || !wake) {
     std::printf("road exports: MISSING\n");
     return 1;
   }
-  HANDLE printer = nullptr;
-  if (!OpenPrinterW(queue.c_str(), &printer, nullptr)) {
-    std::printf("queue %s: cannot be opened\n", win::Utf16ToUtf8(queue).c_str());
-    return 1;
-  }
-  const CallLogTail log;
-  Msg_AllocBuffer();
-  Vendor_SetBuiltInName();
-  Mdl_LoadModelDataFrom(modelPath.c_str());
-  std::vector<BYTE> devmode(kDeviceDevmodeSize);
-  reset(devmode.data(), nullptr, nullptr);
-  const BYTE* settings = devmode.data() + offsetof(DeviceDevmode, settings);
+  BackEndReportSession session(vldrproc, modelPath, queue);
+  if (!session.ok()) return 1;
+  HANDLE printer = session.printer();
+  const BYTE* settings = session.settings();
   std::printf("queue %s, the library's default device settings:\n", win::Utf16ToUtf8(queue).c_str());
   PrintRoad(settings);
 
@@ -101,9 +91,5 @@ int PrintRoadReport(HMODULE vldrproc, const std::u16string& modelPath, const std
   const LONG deleted = context ? remove(context) : 0;
   std::printf("  TSRACom_Delete: %ld; of no context: %ld\n", static_cast<long>(deleted),
               static_cast<long>(remove(nullptr)));
-  Mdl_ReleaseModelData();
-  Msg_FreeBuffer();
-  ClosePrinter(printer);
-  log.Print();
   return made && deleted == 1 ? 0 : 1;
 }

@@ -17,9 +17,15 @@
 //               against the printer and the stored state it leaves; the report alone)
 //   (FOLDER defaults to the folder of this program; the merge options and --json name the
 //   sample queue "TX-63" unless --queue names another)
+//   vldrinspect [FOLDER] --sso QUEUE   (the print start's single sign-on for the queue's printer
+//               in the caller's Kerberos realm, what it stored and the printer's verdict on the
+//               stored signature; the report alone)
 //   vldrinspect [FOLDER] --road QUEUE [--wakes N]   (the road and Tessera API version of the
 //               queue's printer, a new communication context, N wake-on-call runs (default 2)
 //               and the context's delete; the report alone)
+//   vldrinspect [FOLDER] --print-start QUEUE   (print start, printer event and property sheets in
+//               one conversation: option changes, results, the job key's setting and length, the
+//               progress window as the window layer saw it; the report alone)
 //   vldrinspect [FOLDER] --snmp ADDRESS [--community TEXT]
 //   vldrinspect [FOLDER] --device QUEUE [--community TEXT]   (the device inquiry of the queue, run
 //               twice on the network road, with the device calls of each run; the report alone)
@@ -34,6 +40,8 @@
 #include "model_summary.h"
 #include "queue_capabilities.h"
 #include "road_report.h"
+#include "print_start_report.h"
+#include "sso_report.h"
 #include "snmp_report.h"
 #include "devmode_summary.h"
 #include "vpd_file.h"
@@ -130,10 +138,13 @@ int main(int argc, char** argv) {
   std::string deviceQueue;
   std::string controlQueue;
   std::string roadQueue;
+  std::string printStartQueue;
+  std::string ssoQueue;
   int wakes = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes" || arg == "--control-info") {
+    if (arg == "--address" || arg == "--device" || arg == "--road" || arg == "--wakes" || arg == "--control-info" ||
+        arg == "--print-start" || arg == "--sso") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vldrinspect: %s needs a value\n", arg.c_str());
         return 2;
@@ -143,6 +154,8 @@ int main(int argc, char** argv) {
       else if (arg == "--device") deviceQueue = value;
       else if (arg == "--road") roadQueue = value;
       else if (arg == "--control-info") controlQueue = value;
+      else if (arg == "--print-start") printStartQueue = value;
+      else if (arg == "--sso") ssoQueue = value;
       else if ((wakes = std::atoi(value.c_str())) < 0 || wakes > 100) {
         std::fprintf(stderr, "vldrinspect: --wakes takes 0 to 100\n");
         return 2;
@@ -191,10 +204,16 @@ int main(int argc, char** argv) {
     return WithLibrary(proc, [&](HMODULE module) {
       return PrintRoadReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(roadQueue), wakes);
     });
+  if (!printStartQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) {
+      return PrintPrintStartReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(printStartQueue));
+    });
   if (!addressQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintAddressReport(module, win::Utf8ToUtf16(addressQueue)); });
   if (!controlQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) { return PrintControlInfoReport(module, win::Utf8ToUtf16(controlQueue)); });
+  if (!ssoQueue.empty())
+    return WithLibrary(proc, [&](HMODULE module) { return PrintSsoReport(module, folder, win::Utf8ToUtf16(ssoQueue)); });
   if (!deviceQueue.empty())
     return WithLibrary(proc, [&](HMODULE module) {
       return PrintDeviceReport(module, Join(folder, u"VLDRPROC.VPD"), win::Utf8ToUtf16(deviceQueue), bdc.community);

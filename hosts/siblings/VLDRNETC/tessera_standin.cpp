@@ -58,6 +58,16 @@ constexpr FieldLayout kEncryption[] = {{"kind", 0, FieldKind::kText, 32}, {"key"
 constexpr RecordLayout kConfigRecord{"tessera.config", 344, kConfig};
 constexpr RecordLayout kAuthRecord{"tessera.auth", 808, kAuth};
 constexpr RecordLayout kEncryptionRecord{"tessera.encryption", 64, kEncryption};
+// The device's permanent setting of kind 5 (its header and footer) and its file information of
+// kind 9 (the overlay files), in layouts of this stand-in: the driver keeps the records whole.
+constexpr FieldLayout kPermanent[] = {{"name", 0, FieldKind::kText, 64}, {"header", 64, FieldKind::kText, 256},
+                                      {"footer", 320, FieldKind::kText, 256}};
+constexpr FieldLayout kFileInfo[] = {{"name", 0, FieldKind::kText, 64}, {"file", 64, FieldKind::kText, 256}};
+constexpr RecordLayout kPermanentRecord{"tessera.permanent", 20004, kPermanent};
+constexpr RecordLayout kFileInfoRecord{"tessera.file-info", 18404, kFileInfo};
+// [tessera.login] (list): the logins the device accepts, `user` and `password` texts (UTF-8 as
+// the request carries them), `result` and `detail` of the answer.
+constexpr RecordLayout kLoginRules{"tessera.login", 0, {}};
 // Room for the largest of them.
 constexpr uint32_t kLargestRecord = 808;
 static_assert(kConfigRecord.size <= kLargestRecord && kEncryptionRecord.size <= kLargestRecord);
@@ -238,6 +248,9 @@ class Running {
   Running& operator=(const Running&) = delete;
   bool overlapped() const { return overlapped_; }
 
+  // A detail of the call's own (the script's `detail` still goes first).
+  void SetDetail(std::string text) { detail_ = std::move(text); }
+
   int32_t Finish(int32_t result) {
     if (overlapped_) result = kOverlap;
     {
@@ -245,7 +258,7 @@ class Running {
       std::string fallback = *g_ssoDetail ? std::string(g_ssoDetail)
                                           : "no error after " + std::string(entry_) + " call " + std::to_string(call_.n());
       g_ssoDetail[0] = '\0';
-      std::string text = call_.script().detail.value_or(fallback);
+      std::string text = call_.script().detail.value_or(detail_.value_or(fallback));
       std::snprintf(g_detail, sizeof g_detail, "%s", text.c_str());
     }
     return call_.Finish(result);
@@ -255,6 +268,7 @@ class Running {
   Call& call_;
   const char* entry_;
   bool overlapped_;
+  std::optional<std::string> detail_;
 };
 
 // A call that answers one fixed record from its section (missing: a failure without detail).
@@ -380,7 +394,30 @@ VLDR_EXPORT LONG WINAPI TSRALogin(DWORD handle, const void* request, const void*
     call.log().Add("request", "null");
   }
   call.log().Add("credential", credential ? "given" : "null").Add("length", length);
-  return Plain(call, running);
+  if (!call.ok()) return running.Finish(kFailure);
+  // Login rules: with [tessera.login] the device takes only the name and password of a row (the
+  // row's result, 0 by default, and detail); anything else is refused with result 4.
+  const printer::Section* rules = call.SectionOf(kLoginRules);
+  if (!rules || !request) return Plain(call, running);
+  const auto* r = static_cast<const uint8_t*>(request);
+  const std::string user(reinterpret_cast<const char*>(r + login::kUser),
+                         strnlen(reinterpret_cast<const char*>(r + login::kUser), login::kTextBytes));
+  const std::string password(reinterpret_cast<const char*>(r + login::kPassword),
+                             strnlen(reinterpret_cast<const char*>(r + login::kPassword), login::kTextBytes));
+  for (const printer::Row& row : rules->rows) {
+    const std::string* u = row.Find("user");
+    const std::string* p = row.Find("password");
+    if (!u || !p || *u != user || *p != password) continue;
+    int32_t result = 0;
+    if (const std::string* v = row.Find("result"))
+      if (auto n = printer::ParseNumber(*v)) result = static_cast<int32_t>(*n);
+    if (const std::string* d = row.Find("detail")) running.SetDetail(*d);
+    call.log().Add("rule", row.line);
+    return running.Finish(call.Result(result));
+  }
+  running.SetDetail("login refused for \"" + user + "\"");
+  call.log().Add("rule", "none");
+  return running.Finish(call.Result(kDeviceError));
 }
 
 VLDR_EXPORT LONG WINAPI TSRALogout(DWORD handle) {
@@ -398,34 +435,45 @@ VLDR_EXPORT LONG WINAPI TSRAGetPrinterEncryptionSettingForDriver(DWORD handle, v
   return Fixed("TSRAGetPrinterEncryptionSettingForDriver", kEncryptionRecord, handle, out, size);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSetting(DWORD handle, DWORD kind, void*) {
+// A record of `layout` for the kind it describes (`wanted`), when the scenario has its section;
+// another kind, or a scenario without it, answers by the result alone (no record is written).
+int32_t Kinded(Call& call, Running& running, const RecordLayout& layout, DWORD kind, DWORD wanted, void* out) {
+  if (!call.ok()) return running.Finish(kFailure);
+  if (kind != wanted || !out || !call.SectionOf(layout)) return running.Finish(call.Result(0));
+  std::vector<uint8_t> record(layout.size);
+  if (!call.FillFixed(layout, record.data())) return running.Finish(kFailure);
+  std::memcpy(out, record.data(), record.size());
+  return running.Finish(call.Result(0));
+}
+
+VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSetting(DWORD handle, DWORD kind, void* out) {
   Call call(kLibrary, "TSRAGetDevicePermanentSetting");
   Running running(call, "TSRAGetDevicePermanentSetting");
   call.log().Add("handle", handle).Add("kind", kind);
-  return Plain(call, running);
+  return Kinded(call, running, kPermanentRecord, kind, 5, out);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSettingForDriver(DWORD handle, DWORD value, DWORD kind, void*) {
+VLDR_EXPORT LONG WINAPI TSRAGetDevicePermanentSettingForDriver(DWORD handle, DWORD value, DWORD kind, void* out) {
   Call call(kLibrary, "TSRAGetDevicePermanentSettingForDriver");
   Running running(call, "TSRAGetDevicePermanentSettingForDriver");
   call.log().Add("handle", handle).Add("value", value).Add("kind", kind);
-  return Plain(call, running);
+  return Kinded(call, running, kPermanentRecord, kind, 5, out);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetFileInfo(DWORD handle, DWORD kind, const void* request, void*) {
+VLDR_EXPORT LONG WINAPI TSRAGetFileInfo(DWORD handle, DWORD kind, const void* request, void* out) {
   Call call(kLibrary, "TSRAGetFileInfo");
   Running running(call, "TSRAGetFileInfo");
   call.log().Add("handle", handle).Add("kind", kind);
   LogFileRequest(call.log(), request);
-  return Plain(call, running);
+  return Kinded(call, running, kFileInfoRecord, kind, 9, out);
 }
 
-VLDR_EXPORT LONG WINAPI TSRAGetFileInfoForDriver(DWORD handle, DWORD value, DWORD kind, const void* request, void*) {
+VLDR_EXPORT LONG WINAPI TSRAGetFileInfoForDriver(DWORD handle, DWORD value, DWORD kind, const void* request, void* out) {
   Call call(kLibrary, "TSRAGetFileInfoForDriver");
   Running running(call, "TSRAGetFileInfoForDriver");
   call.log().Add("handle", handle).Add("value", value).Add("kind", kind);
   LogFileRequest(call.log(), request);
-  return Plain(call, running);
+  return Kinded(call, running, kFileInfoRecord, kind, 9, out);
 }
 
 // The record of [tessera.middle-server] and its entries; the count is the number of entry rows

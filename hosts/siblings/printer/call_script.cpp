@@ -1,11 +1,11 @@
 // Per-call scripts of the stand-ins.
 #include "call_script.h"
 
+#include <win/sync.h>
+
 #include <plat/settings.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace printer {
 namespace {
@@ -59,7 +59,9 @@ bool ScriptFor(const Scenario& scenario, const std::string& entry, uint32_t n, C
 }
 
 void RunDelayAndExit(const CallScript& script) {
-  if (script.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(script.delayMs));
+  // Through the layer's Sleep: under a test's virtual clock the reply comes "later" at once, and
+  // what the test set for that time runs meanwhile.
+  if (script.delayMs) Sleep(static_cast<DWORD>(script.delayMs));
   if (script.exitCode) std::_Exit(*script.exitCode);
 }
 

@@ -34,6 +34,12 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE handle, int kind) {
   return it->second;
 }
 
+std::shared_ptr<KernelObject> LookupAnyHandle(HANDLE handle) {
+  std::lock_guard<std::mutex> g(g_lock);
+  auto it = Table().find(reinterpret_cast<uintptr_t>(handle));
+  return it == Table().end() ? nullptr : it->second;
+}
+
 bool CloseKernelHandle(HANDLE handle) {
   std::shared_ptr<KernelObject> doomed;
   {

@@ -3,8 +3,10 @@
 #include <win/sync.h>
 #include <win/text.h>
 #include <plat/handles.h>
+#include <plat/waitable.h>
 #include <plat/settings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -45,15 +48,89 @@ BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs) {
 
 namespace {
 
-struct Event : plat::KernelObject {
+// Never destroyed: a module detached at the end of the process may still set an event.
+std::mutex g_dispatcher;
+std::condition_variable& g_waiters = *new std::condition_variable();
+
+struct Event : plat::Waitable {
   int Kind() const override { return plat::kKindEvent; }
-  std::mutex m;
-  std::condition_variable cv;
+  bool Signalled() const override { return signalled; }
+  void Acquire() override {
+    if (!manual) signalled = false;
+  }
   bool manual = false;
   bool signalled = false;
 };
 
+BOOL SetEventState(HANDLE event, bool state) {
+  auto e = plat::Lookup<Event>(event, plat::kKindEvent);
+  if (!e) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  plat::SignalWaiters([&] { e->signalled = state; });
+  return TRUE;
+}
+
 }  // namespace
+
+namespace plat {
+
+void SignalWaiters(const std::function<void()>& change) {
+  {
+    std::lock_guard<std::mutex> g(g_dispatcher);
+    if (change) change();
+  }
+  g_waiters.notify_all();
+}
+
+DWORD WaitForObjects(const HANDLE* handles, DWORD count, bool all, DWORD milliseconds,
+                     const std::function<bool()>& extra) {
+  if (count > MAXIMUM_WAIT_OBJECTS || (count == 0 && !extra) || (count && !handles)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::vector<std::shared_ptr<Waitable>> objects;
+  for (DWORD i = 0; i < count; ++i) {
+    auto w = std::dynamic_pointer_cast<Waitable>(LookupAnyHandle(handles[i]));
+    if (!w) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    objects.push_back(std::move(w));
+  }
+  DWORD result = WAIT_TIMEOUT;
+  auto satisfied = [&] {
+    if (all && count) {
+      if (std::all_of(objects.begin(), objects.end(), [](const auto& o) { return o->Signalled(); })) {
+        for (auto& o : objects) o->Acquire();
+        result = WAIT_OBJECT_0;
+        return true;
+      }
+    } else {
+      for (DWORD i = 0; i < count; ++i)
+        if (objects[i]->Signalled()) {
+          objects[i]->Acquire();
+          result = WAIT_OBJECT_0 + i;
+          return true;
+        }
+    }
+    if (extra && extra()) {
+      result = WAIT_OBJECT_0 + count;
+      return true;
+    }
+    return false;
+  };
+  std::unique_lock<std::mutex> g(g_dispatcher);
+  if (milliseconds == INFINITE) {
+    g_waiters.wait(g, satisfied);
+  } else if (!g_waiters.wait_for(g, std::chrono::milliseconds(milliseconds), satisfied)) {
+    return WAIT_TIMEOUT;
+  }
+  return result;
+}
+
+}  // namespace plat
 
 extern "C" {
 
@@ -68,44 +145,19 @@ HANDLE WINAPI CreateEventW(void*, BOOL manualReset, BOOL initialState, LPCWSTR n
   return plat::RegisterHandle(e);
 }
 
-BOOL WINAPI SetEvent(HANDLE event) {
-  auto e = plat::Lookup<Event>(event, plat::kKindEvent);
-  if (!e) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  std::lock_guard<std::mutex> g(e->m);
-  e->signalled = true;
-  e->cv.notify_all();
-  return TRUE;
-}
-
-BOOL WINAPI ResetEvent(HANDLE event) {
-  auto e = plat::Lookup<Event>(event, plat::kKindEvent);
-  if (!e) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  std::lock_guard<std::mutex> g(e->m);
-  e->signalled = false;
-  return TRUE;
-}
+BOOL WINAPI SetEvent(HANDLE event) { return SetEventState(event, true); }
+BOOL WINAPI ResetEvent(HANDLE event) { return SetEventState(event, false); }
 
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  auto e = plat::Lookup<Event>(handle, plat::kKindEvent);
-  if (!e) {
-    SetLastError(ERROR_INVALID_HANDLE);
+  return plat::WaitForObjects(&handle, 1, false, milliseconds, nullptr);
+}
+
+DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+  if (count == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::unique_lock<std::mutex> g(e->m);
-  auto ready = [&] { return e->signalled; };
-  if (milliseconds == INFINITE) {
-    e->cv.wait(g, ready);
-  } else if (!e->cv.wait_for(g, std::chrono::milliseconds(milliseconds), ready)) {
-    return WAIT_TIMEOUT;
-  }
-  if (!e->manual) e->signalled = false;
-  return WAIT_OBJECT_0;
+  return plat::WaitForObjects(handles, count, waitAll != FALSE, milliseconds, nullptr);
 }
 
 BOOL WINAPI CloseHandle(HANDLE handle) {

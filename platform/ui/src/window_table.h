@@ -1,11 +1,15 @@
 // The windows of the layer: one record per window, kept in a table by handle. Handles count up
-// and are never reused, so a destroyed window's handle stays invalid. All windows belong to the
-// thread that drives the dialogs; the table's lock only guards the map itself.
+// and are never reused, so a destroyed window's handle stays invalid. A window belongs to the
+// thread that made it, which alone changes its record; another thread reaches it through
+// messages, which run on the owning thread when it has a message loop (messages.cpp). The
+// table's lock only guards the map itself.
 #pragma once
 
 #include <win/user.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@ struct ComboItem {
 
 struct Window {
   HWND handle = nullptr;
+  DWORD thread = 0;  // the thread that made the window
   std::u16string className;  // upper case for the standard classes
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -82,6 +87,19 @@ void PaintDroppedList(Window& w, HDC dc);
 // Sends WM_DRAWITEM for an owner-drawn control to its parent, with the control's font selected.
 void DrawOwnedItem(const Window& w, HDC dc, UINT type, UINT itemId, UINT state, ULONG_PTR data, RECT item,
                    bool controlFocus = true);
+
+// Runs `call` on `thread` when that is another thread with a live message loop (waiting, and
+// running the messages sent to this thread meanwhile, until it has run) and returns true; false
+// when the call is to run on the caller's thread.
+bool RunOnThread(DWORD thread, const std::function<void()>& call);
+// Makes sure the calling thread has a queue (before its first window).
+void EnsureQueue();
+
+LRESULT WINAPI AnimateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+struct AnimationFrames {
+  DWORD frames;
+};
+std::optional<AnimationFrames> FindAnimationResource(HINSTANCE module, int id);
 
 // Records a message sent to a dialog window.
 void LogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,8 +1,10 @@
 // Windows: creation and destruction, window words and subclassing, visibility, enabling, focus,
-// text and rectangles, and synchronous message delivery.
+// text, rectangles and the Z order, the foreground window, and message delivery (on the
+// window's own thread when another thread with a message loop made it).
 #include "window_table.h"
 
 #include <win/error.h>
+#include <win/sync.h>
 #include <win/text.h>
 #include <plat/ui_testing.h>
 
@@ -20,8 +22,29 @@ std::map<uintptr_t, std::shared_ptr<Window>>& Table() {
   return table;
 }
 uintptr_t g_next = 0x20000;
-HWND g_focus = nullptr;
+thread_local HWND g_focus = nullptr;  // each thread has its own keyboard focus
 DWORD g_messagePos = 0;
+std::mutex g_recordsLock;  // guards the foreground window and the two logs below
+HWND g_foreground = nullptr;
+HWND g_desktop = nullptr;
+std::vector<testing::ForegroundCall>& g_foregroundCalls = *new std::vector<testing::ForegroundCall>();
+std::vector<testing::WindowRecord>& g_destroyed = *new std::vector<testing::WindowRecord>();
+constexpr LONG kScreenWidth = 1920, kScreenHeight = 1080;
+
+testing::WindowRecord Record(const Window& w) {
+  testing::WindowRecord r;
+  r.handle = w.handle;
+  r.thread = w.thread;
+  r.className = w.className;
+  r.title = w.text;
+  r.style = w.style;
+  r.exStyle = w.exStyle;
+  GetWindowRect(w.handle, &r.rect);
+  r.visible = IsWindowVisible(w.handle) != FALSE;
+  for (HWND child : w.children)
+    if (auto c = Find(child)) r.children.push_back({c->id, c->className, c->style, c->text, c->rect});
+  return r;
+}
 
 struct StandardClass {
   const char16_t* name;
@@ -33,6 +56,7 @@ const StandardClass kClasses[] = {
     {u"COMBOBOX", &ComboProc},
     {u"SYSLISTVIEW32", &ListViewProc},
     {u"SYSHEADER32", &HeaderProc},
+    {u"SYSANIMATE32", &AnimateProc},
 };
 
 }  // namespace
@@ -97,7 +121,9 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWO
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
+  EnsureQueue();
   auto w = std::make_shared<Window>();
+  w->thread = GetCurrentThreadId();
   w->className = className;
   for (char16_t& c : w->className)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
@@ -133,6 +159,12 @@ BOOL WINAPI DestroyWindow(HWND window) {
     return FALSE;
   }
   w->destroying = true;
+  if (!(w->style & WS_CHILD)) {
+    testing::WindowRecord last = Record(*w);
+    std::lock_guard<std::mutex> g(g_recordsLock);
+    g_destroyed.push_back(std::move(last));
+    if (g_foreground == window) g_foreground = nullptr;
+  }
   SendMessageW(window, WM_DESTROY, 0, 0);
   for (HWND child : std::vector<HWND>(w->children)) DestroyWindow(child);
   SendMessageW(window, WM_NCDESTROY, 0, 0);
@@ -151,6 +183,11 @@ LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
+  }
+  if (w->thread != GetCurrentThreadId()) {
+    LRESULT result = 0;
+    if (RunOnThread(w->thread, [&] { result = Find(window) ? w->proc(window, message, wParam, lParam) : 0; }))
+      return result;
   }
   return w->proc(window, message, wParam, lParam);
 }
@@ -377,6 +414,61 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) { return Find(window)
 BOOL WINAPI UpdateWindow(HWND window) { return Find(window) ? TRUE : FALSE; }
 DWORD WINAPI GetMessagePos() { return g_messagePos; }
 
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  auto w = Find(window);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  const LONG oldWidth = w->rect.right - w->rect.left, oldHeight = w->rect.bottom - w->rect.top;
+  if (!(flags & SWP_NOMOVE)) w->rect = {x, y, x + oldWidth, y + oldHeight};
+  if (!(flags & SWP_NOSIZE))
+    w->rect = {w->rect.left, w->rect.top, w->rect.left + std::max(width, 0), w->rect.top + std::max(height, 0)};
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+    else if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+  }
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  return TRUE;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND window) {
+  std::lock_guard<std::mutex> g(g_recordsLock);
+  g_foregroundCalls.push_back({window, GetCurrentThreadId()});
+  if (!Find(window)) return FALSE;
+  g_foreground = window;
+  return TRUE;
+}
+
+HWND WINAPI GetForegroundWindow() {
+  std::lock_guard<std::mutex> g(g_recordsLock);
+  return Find(g_foreground) ? g_foreground : nullptr;
+}
+
+HWND WINAPI GetDesktopWindow() {
+  std::lock_guard<std::mutex> records(g_recordsLock);
+  if (!g_desktop) {
+    auto w = std::make_shared<Window>();
+    w->className = u"#32769";
+    w->style = WS_POPUP | WS_VISIBLE;
+    w->rect = {0, 0, kScreenWidth, kScreenHeight};
+    w->proc = &DefWindowProcW;
+    std::lock_guard<std::mutex> g(g_lock);
+    w->handle = reinterpret_cast<HWND>(g_next);
+    g_next += 4;
+    Table()[reinterpret_cast<uintptr_t>(w->handle)] = w;
+    g_desktop = w->handle;
+  }
+  return g_desktop;
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND window, DWORD* processId) {
+  auto w = Find(window);
+  if (processId) *processId = w ? GetCurrentProcessId() : 0;
+  return w ? w->thread : 0;
+}
+
 BOOL WINAPI InflateRect(RECT* rect, int dx, int dy) {
   if (!rect) return FALSE;
   rect->left -= dx;
@@ -389,7 +481,43 @@ BOOL WINAPI InflateRect(RECT* rect, int dx, int dy) {
 namespace plat::ui::testing {
 unsigned LiveWindows() {
   std::lock_guard<std::mutex> g(g_lock);
-  return static_cast<unsigned>(Table().size());
+  return static_cast<unsigned>(Table().size()) - (g_desktop ? 1u : 0u);
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> out;
+  std::lock_guard<std::mutex> g(g_lock);
+  for (const auto& [handle, w] : Table())
+    if (!(w->style & WS_CHILD) && w->handle != g_desktop) out.push_back(w->handle);
+  return out;
+}
+
+WindowRecord Describe(HWND window) {
+  auto w = Find(window);
+  if (!w) return {};
+  WindowRecord r;
+  if (!RunOnThread(w->thread, [&] { r = Find(window) ? Record(*w) : WindowRecord{}; })) r = Record(*w);
+  return r;
+}
+
+std::vector<WindowRecord> DestroyedWindows() {
+  std::lock_guard<std::mutex> g(g_recordsLock);
+  return g_destroyed;
+}
+
+void ClearDestroyedWindows() {
+  std::lock_guard<std::mutex> g(g_recordsLock);
+  g_destroyed.clear();
+}
+
+std::vector<ForegroundCall> ForegroundCalls() {
+  std::lock_guard<std::mutex> g(g_recordsLock);
+  return g_foregroundCalls;
+}
+
+void ClearForegroundCalls() {
+  std::lock_guard<std::mutex> g(g_recordsLock);
+  g_foregroundCalls.clear();
 }
 void SetMessagePos(POINT screen) { SetCurrentMessagePos(screen); }
 std::u16string WindowText(HWND window) {

@@ -17,11 +17,13 @@ class KernelObject {
 };
 
 enum KernelKind { kKindFile = 1, kKindEvent = 2, kKindPrinter = 3, kKindKey = 4, kKindToken = 5,
-                  kKindOther = 100 };
+                  kKindThread = 6, kKindOther = 100 };
 
 PLATAPI HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 // The object of a live handle of the given kind, or null.
 PLATAPI std::shared_ptr<KernelObject> LookupHandle(HANDLE handle, int kind);
+// The object of a live handle of any kind, or null.
+PLATAPI std::shared_ptr<KernelObject> LookupAnyHandle(HANDLE handle);
 // Removes a handle; false when it was not live.
 PLATAPI bool CloseKernelHandle(HANDLE handle);
 

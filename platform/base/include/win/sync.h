@@ -1,4 +1,4 @@
-// Critical sections, events, and the system clock and version.
+// Critical sections, events, threads and waits, and the system clock and version.
 #pragma once
 
 #include <win/types.h>
@@ -38,6 +38,20 @@ static_assert(sizeof(OSVERSIONINFOW) == 276 && sizeof(OSVERSIONINFOEXW) == 284);
 #define WAIT_OBJECT_0 0u
 #define WAIT_TIMEOUT 258u
 #define WAIT_FAILED 0xFFFFFFFFu
+#define MAXIMUM_WAIT_OBJECTS 64
+
+// Threads.
+#define CREATE_SUSPENDED 0x00000004u
+#define STILL_ACTIVE 259u
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
+using LPTHREAD_START_ROUTINE = DWORD(WINAPI*)(LPVOID);
 
 extern "C" {
 PLATAPI void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs);
@@ -51,7 +65,28 @@ PLATAPI HANDLE WINAPI CreateEventW(void* attributes, BOOL manualReset, BOOL init
 PLATAPI BOOL WINAPI SetEvent(HANDLE event);
 PLATAPI BOOL WINAPI ResetEvent(HANDLE event);
 PLATAPI DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// Events and threads can be waited for; a thread is signalled once it has ended.
+PLATAPI DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 PLATAPI BOOL WINAPI CloseHandle(HANDLE handle);
+
+// A thread runs `start(parameter)`; with CREATE_SUSPENDED it waits for ResumeThread first. The
+// stack size is taken as a hint and the attributes are not used. A priority is recorded (the
+// layer does not change the host's scheduling): a new thread starts at THREAD_PRIORITY_NORMAL.
+PLATAPI HANDLE WINAPI CreateThread(void* attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                                   LPVOID parameter, DWORD flags, DWORD* threadId);
+// Lowers the suspend count; returns the count before the call, or (DWORD)-1 for a bad handle.
+PLATAPI DWORD WINAPI ResumeThread(HANDLE thread);
+// The pseudo-handle of the calling thread (not closed, not waitable).
+PLATAPI HANDLE WINAPI GetCurrentThread();
+PLATAPI int WINAPI GetThreadPriority(HANDLE thread);
+PLATAPI BOOL WINAPI SetThreadPriority(HANDLE thread, int priority);
+// STILL_ACTIVE while the thread runs, then the value its start routine returned.
+PLATAPI BOOL WINAPI GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+// The processor time a thread made by CreateThread has used so far (kernel and user time in
+// 100 ns units; the host reports them together, so all of it is given as user time). Creation
+// and exit times are not kept (zero).
+PLATAPI BOOL WINAPI GetThreadTimes(HANDLE thread, FILETIME* creation, FILETIME* exit, FILETIME* kernel,
+                                   FILETIME* user);
 
 PLATAPI DWORD WINAPI GetTickCount();
 PLATAPI DWORD WINAPI timeGetTime();

@@ -64,7 +64,58 @@ PLATAPI bool Snapshot(HWND window, const std::string& pngPath);
 // Paints and returns the surface's pixels (0x00RRGGBB, top row first).
 PLATAPI std::vector<uint32_t> Paint(HWND window, int* width, int* height);
 
+// The layer's live windows (the desktop not counted) and its top-level ones.
 PLATAPI unsigned LiveWindows();
+PLATAPI std::vector<HWND> TopLevelWindows();
+
+// A window and its children as they are: read on the window's own thread when that thread runs
+// a message loop (so another thread may ask while it runs), else on the caller's.
+struct ChildRecord {
+  int id;
+  std::u16string className;
+  DWORD style;
+  std::u16string text;
+  RECT rect;  // in the parent's client coordinates
+};
+struct WindowRecord {
+  HWND handle = nullptr;
+  DWORD thread = 0;
+  std::u16string className;
+  std::u16string title;
+  DWORD style = 0, exStyle = 0;
+  RECT rect{};  // screen coordinates
+  bool visible = false;
+  std::vector<ChildRecord> children;
+};
+PLATAPI WindowRecord Describe(HWND window);
+// Top-level windows as they were when they were destroyed, oldest first.
+PLATAPI std::vector<WindowRecord> DestroyedWindows();
+PLATAPI void ClearDestroyedWindows();
+
+// Every SetForegroundWindow call: the window and the calling thread.
+struct ForegroundCall {
+  HWND window;
+  DWORD thread;
+};
+PLATAPI std::vector<ForegroundCall> ForegroundCalls();
+PLATAPI void ClearForegroundCalls();
+
+// What an animation control was asked: the resource it opened and how it plays.
+struct AnimationRecord {
+  HINSTANCE module = nullptr;
+  int resource = 0;
+  DWORD frames = 0;  // of the opened resource
+  bool opened = false;
+  bool playing = false;
+  UINT from = 0, to = 0;  // frames asked (0xFFFF: the last)
+  int repeat = 0;          // -1: without end
+  unsigned plays = 0;      // ACM_PLAY calls that started playing
+};
+// The record of an animation control, or a record with opened false for any other window.
+PLATAPI AnimationRecord Animation(HWND control);
+// The smallest AVI file the layer opens: RIFF "AVI " with the list "hdrl" and its main header
+// "avih" giving `frames` frames of width × height (for stand-ins of resource modules and tests).
+PLATAPI std::vector<BYTE> AviFile(DWORD frames, DWORD width = 32, DWORD height = 32);
 PLATAPI unsigned LiveIcons();
 
 }  // namespace plat::ui::testing

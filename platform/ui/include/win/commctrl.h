@@ -1,5 +1,6 @@
 // Common controls: the list view (report view, owner-drawn rows, item state and the change
-// notices the system's control sends), its header and image lists.
+// notices the system's control sends), its header, image lists and the animation control (which
+// records what it was asked to open and play, plat/ui_testing.h, instead of showing frames).
 #pragma once
 
 #include <win/user.h>
@@ -127,6 +128,16 @@ struct NMLISTVIEW {
   LPARAM lParam;
 };
 static_assert(sizeof(NMLISTVIEW) == 44);
+
+// Animation control.
+#define ANIMATE_CLASSW u"SysAnimate32"
+#define ACS_CENTER 0x0001u
+#define ACS_TRANSPARENT 0x0002u
+#define ACS_AUTOPLAY 0x0004u
+#define ACM_OPENW (WM_USER + 103)
+#define ACM_PLAY (WM_USER + 101)
+#define ACM_STOP (WM_USER + 102)
+#define ACM_ISPLAYING (WM_USER + 104)
 
 // Image lists.
 #define ILC_MASK 0x0001u

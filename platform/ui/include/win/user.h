@@ -12,6 +12,7 @@
 
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_INVALID_INDEX 1413L
+#define ERROR_INVALID_THREAD_ID 1444L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 using WNDPROC = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
@@ -40,6 +41,7 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_DRAWITEM 0x002B
@@ -82,7 +84,10 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define WS_SYSMENU 0x00080000u
 #define WS_GROUP 0x00020000u
 #define WS_TABSTOP 0x00010000u
+#define WS_EX_TOPMOST 0x00000008u
+#define WS_EX_TOOLWINDOW 0x00000080u
 #define WS_EX_CLIENTEDGE 0x00000200u
+#define WS_EX_APPWINDOW 0x00040000u
 #define DS_MODALFRAME 0x80u
 #define DS_SETFONT 0x40u
 #define DS_CONTROL 0x0400u
@@ -108,6 +113,42 @@ using DLGPROC = INT_PTR(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 #define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_SHOWNA 8
+
+// SetWindowPos.
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(1))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(-2))
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_SHOWWINDOW 0x0040u
+#define SWP_HIDEWINDOW 0x0080u
+
+// Message queues.
+#define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
+#define QS_KEY 0x0001u
+#define QS_MOUSEMOVE 0x0002u
+#define QS_MOUSEBUTTON 0x0004u
+#define QS_POSTMESSAGE 0x0008u
+#define QS_TIMER 0x0010u
+#define QS_PAINT 0x0020u
+#define QS_SENDMESSAGE 0x0040u
+#define QS_HOTKEY 0x0080u
+#define QS_ALLPOSTMESSAGE 0x0100u
+#define QS_ALLINPUT 0x04FFu
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+};
+static_assert(sizeof(MSG) == 28);
 
 // Dialog box command ids.
 #define IDOK 1
@@ -299,6 +340,30 @@ PLATAPI BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 PLATAPI BOOL WINAPI UpdateWindow(HWND window);
 // The screen position of the message being handled (as the test driver placed it).
 PLATAPI DWORD WINAPI GetMessagePos();
+
+// Moves, sizes and places a window in the Z order (HWND_TOPMOST sets WS_EX_TOPMOST,
+// HWND_NOTOPMOST clears it); the SWP_* flags leave out what is not to change.
+PLATAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// The foreground window is one for the whole layer; every call is recorded (plat/ui_testing.h).
+PLATAPI BOOL WINAPI SetForegroundWindow(HWND window);
+PLATAPI HWND WINAPI GetForegroundWindow();
+// The desktop: a window covering the layer's screen of 1920 × 1080 pixels.
+PLATAPI HWND WINAPI GetDesktopWindow();
+// The thread that made the window (0 for an invalid one).
+PLATAPI DWORD WINAPI GetWindowThreadProcessId(HWND window, DWORD* processId);
+
+// Posts to the queue of the window's thread (a null window: the calling thread's own queue).
+PLATAPI BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs the messages other threads sent to this thread's windows, then takes the first posted
+// message for `window` (null: any) within the range (0, 0: every message).
+PLATAPI BOOL WINAPI PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+// The layer has no keyboard: nothing to translate.
+PLATAPI BOOL WINAPI TranslateMessage(const MSG* message);
+PLATAPI LRESULT WINAPI DispatchMessageW(const MSG* message);
+// Waits for the handles (see WaitForMultipleObjects) or for input of the `wake` kinds in the
+// calling thread's queue (WAIT_OBJECT_0 + count), blocking in between.
+PLATAPI DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                               DWORD wake);
 
 PLATAPI HWND WINAPI CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc,
                                        LPARAM param);

@@ -16,3 +16,9 @@ HGLOBAL Msg_AllocBuffer();
 void Msg_FreeBuffer();
 // The buffer's handle, or null.
 HGLOBAL Msg_GetBuffer();
+
+// Copies slot `slot` into `buffer` (capacity units, NUL included): the buffer is zeroed, at most
+// capacity − 1 units are taken, and every backslash followed by 'n' becomes a blank and a line
+// feed, so the text keeps its length. Nothing is written for a null buffer or a zero capacity;
+// the buffer stays empty for a slot past the last one or when the buffer cannot be locked.
+void Msg_GetText(DWORD slot, char16_t* buffer, DWORD capacity);

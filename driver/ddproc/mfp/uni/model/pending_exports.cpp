@@ -6,16 +6,6 @@
 
 extern "C" {
 
-// Print start, printer events, property sheets and wake on call.
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetAuthCapability(void*, void*, void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_VerifyAndEncryptKey(void*, void*, void*, void*, void*, void*, void*, void*,
-                                                            void*, void*, void*, void*, void*) {
-  return 0;
-}
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_GetEncryptionKey(void*, void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_IsCommunicate(void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_PrintStart_SSO(void*, void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_PrnterEvent_Initialize(void*, void*, void*, void*, void*) { return 0; }
-VLDR_EXPORT LONG WINAPI Bidi_DocumentPropertySheets_Init(void*, void*, void*, void*, void*, void*) { return 0; }
+// Every export has its body now; an entry joins here only while its body is being built.
 
 }  // extern "C"

@@ -9,6 +9,15 @@
 namespace modeltest {
 
 // The record forms of the sections the loaders read.
+// The device-option record form (option key and display text), for models with a "DeviceOption"
+// section.
+inline const char* const kDevOptionSchema = R"(
+schema devoption 28
+  name text  0
+  text wtext 8
+end
+)";
+
 inline const char* const kSchemas = R"(
 schema standard 148
   key   text       0

@@ -43,10 +43,7 @@ section MachineInfo
   row name=Machine50 count=2 entries={ TSRAVersion "VERSION_5_0"; Cache "Enable" }
   row name=Machine42 count=2 entries={ TSRAVersion "VERSION_4_2"; Cache "Enable" }
 end
-schema devoption 28
-  name text  0
-  text wtext 8
-end
+)" + std::string(modeltest::kDevOptionSchema) + R"(
 section DeviceOption
   records devoption
   row name=OpMachine text="Machine"
