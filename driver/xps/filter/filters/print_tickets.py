@@ -25,6 +25,7 @@ Keywords of ticket (each once unless said):
   --device-name QNAME|none (of the input paper; the output paper's follows its name)
   --orientation Portrait|Landscape --no-output-paper --no-orientation --no-resolution
   --nup TYPE [--nup-order ORDER] [--nup-border Frame|Line] [--poster-line] [--nup-booklet BINDING]
+  --no-nup (PageZQdmNin1 OFF)
   --duplex Simplex|Duplex|Booklet|BookletNoreduction [--booklet-binding SIDE]
   --binding OPTION --binding-for-filter OPTION
   --input-tray TRAY[=QNAME] --output-tray TRAY --media TYPE --rotate180 --no-rotate180 (OFF) --adhesive-bind
@@ -167,6 +168,8 @@ def build(args):
         if name:
             size, device = paper_size(name, None)
             b.append(t.paper(feature, name, size, dpi, margin, device))
+    if args.no_nup:
+        b.append(t.private("PageZQdmNin1", "OFF"))
     if args.nup:
         inner = t.private("PageZQdmNin1Type", args.nup)
         if args.nup_order:
@@ -308,6 +311,7 @@ def parser():
     p.add_argument("--poster-line", action="store_true")
     p.add_argument("--rotate180", action="store_true")
     p.add_argument("--no-rotate180", action="store_true")
+    p.add_argument("--no-nup", action="store_true")
     p.add_argument("--adhesive-bind", action="store_true")
     p.add_argument("--comment")
     p.add_argument("--private-prefix", default="zqdm")

@@ -11,7 +11,9 @@
 
 #include <win/error.h>
 
+#include <algorithm>
 #include <new>
+#include <string_view>
 
 namespace xpslayout {
 namespace {
@@ -30,6 +32,55 @@ win::ComPtr<Interface> As(IUnknown* part) {
   win::ComPtr<Interface> view;
   if (FAILED(part->QueryInterface(win::IidOf<Interface>(), view.PutVoid()))) view.Reset();
   return view;
+}
+
+constexpr size_t kRecentReads = 4;
+
+bool SameText(const xpsfw::ComBstr& a, const xpsfw::ComBstr& b) {
+  if (!a.Get() || !b.Get()) return !a.Get() && !b.Get();
+  return a.Length() == b.Length() && std::u16string_view(a.Text(), a.Length()) == std::u16string_view(b.Text(), b.Length());
+}
+
+// Every field of the records; the sizes below make a new field fail the build until it is
+// compared here too.
+static_assert(sizeof(xpsfw::PaperInfo) == 52 && sizeof(LayoutSettings) == 300,
+              "a settings field was added: compare it in SamePaper / SameSettings");
+
+bool SamePaper(const xpsfw::PaperInfo& a, const xpsfw::PaperInfo& b) {
+  return SameText(a.paperName, b.paperName) && a.nameKind == b.nameKind && SameText(a.deviceName, b.deviceName) &&
+         a.width == b.width && a.height == b.height && a.widthDots == b.widthDots && a.heightDots == b.heightDots &&
+         a.printableWidthDots == b.printableWidthDots && a.printableHeightDots == b.printableHeightDots &&
+         a.marginXDots == b.marginXDots && a.marginYDots == b.marginYDots && a.farMarginXDots == b.farMarginXDots &&
+         a.farMarginYDots == b.farMarginYDots;
+}
+
+bool SameCover(const CoverSettings& a, const CoverSettings& b) {
+  return a.enabled == b.enabled && a.mode == b.mode && a.trayIndex == b.trayIndex && a.nameKind == b.nameKind &&
+         SameText(a.deviceName, b.deviceName);
+}
+
+bool SameSettings(const LayoutSettings& a, const LayoutSettings& b) {
+  const NupSettings &n = a.nup, &m = b.nup;
+  const BindShiftSettings &s = a.bindShift, &t = b.bindShift;
+  const ImageShiftSettings &i = a.imageShift, &j = b.imageShift;
+  return SamePaper(a.paper.input, b.paper.input) && SamePaper(a.paper.output, b.paper.output) &&
+         a.paper.outputIsInput == b.paper.outputIsInput && a.paper.outputIsTwiceInput == b.paper.outputIsTwiceInput &&
+         a.orientation == b.orientation && a.scalingManual == b.scalingManual &&
+         a.scalingPercent == b.scalingPercent && n.enabled == m.enabled && n.type == m.type &&
+         n.orderType == m.orderType && n.border == m.border && n.borderType == m.borderType &&
+         n.posterMarginLine == m.posterMarginLine && n.bookletBindingType == m.bookletBindingType &&
+         n.bookletBorder == m.bookletBorder && a.inputTray.index == b.inputTray.index &&
+         a.inputTray.nameKind == b.inputTray.nameKind && SameText(a.inputTray.deviceName, b.inputTray.deviceName) &&
+         a.outputTray == b.outputTray && a.rotate180 == b.rotate180 && a.mediaType == b.mediaType &&
+         a.duplexType == b.duplexType && a.bookletBinding == b.bookletBinding && a.bookletBorder == b.bookletBorder &&
+         a.bindingForFilter.side == b.bindingForFilter.side && a.bindingForFilter.edgeKind == b.bindingForFilter.edgeKind &&
+         a.binding.side == b.binding.side && a.binding.edgeKind == b.binding.edgeKind && s.enabled == t.enabled &&
+         s.sameLength == t.sameLength && s.frontLength == t.frontLength && s.backLength == t.backLength &&
+         s.mode == t.mode && i.enabled == j.enabled && i.frontHorizontal == j.frontHorizontal &&
+         i.frontVertical == j.frontVertical && i.backHorizontal == j.backHorizontal &&
+         i.backVertical == j.backVertical && SameCover(a.frontCover, b.frontCover) &&
+         SameCover(a.backCover, b.backCover) && a.adhesiveBind == b.adhesiveBind &&
+         SameText(a.bookletCapability, b.bookletCapability) && SameText(a.imageShiftCapability, b.imageShiftCapability);
 }
 
 void TakeTray(TraySelection* tray, const CoverSettings& cover) {
@@ -243,9 +294,9 @@ bool LayoutXpsFilter::OneUp() const {
   return !nup.IsNup() && !nup.IsPoster();
 }
 
-HRESULT LayoutXpsFilter::ProcessFixedPage(IFixedPage* page) { return PageFlow(page, false); }
+HRESULT LayoutXpsFilter::ProcessFixedPage(IFixedPage* page) { return PageFlow(page); }
 
-HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
+HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page) {
   LayoutSettings& current = state_.current;
   bool reran = false, passOn = false;
   HRESULT result = xpsfw::AtComBoundary([&]() -> HRESULT {
@@ -262,7 +313,7 @@ HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
     }
     pageTicket_.Reset();
     if (FAILED(hr = ticketLevels_.GetTicket(kPageScope, pageTicket_.Put()))) return hr;
-    if (FAILED(hr = ReadSettings(pageTicket_.Get(), &state_))) {
+    if (FAILED(hr = ReadPageTicketSettings())) {
       passOn = hr == kNotFound;
       return passOn ? S_OK : hr;
     }
@@ -296,7 +347,7 @@ HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
         if (FAILED(hr = current.CopyFrom(previous))) return hr;
         if (FAILED(hr = FlushPendingSheet())) return hr;
         reran = true;
-        return PageFlow(page, true);
+        return PageFlow(page);
       }
       // The page joins the sheet that its one-sided mark is for.
       if (markOneSided_) nupComposer_->AddTicketFlags(kTicketOneSided);
@@ -314,9 +365,33 @@ HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page, bool rerun) {
     result = bookletMode_ ? S_OK : FlushPendingSheet();
     if (SUCCEEDED(result)) result = consumer_->SendFixedPage(page);
   }
-  (void)rerun;
   ++pagesDone_;
   return result;
+}
+
+HRESULT LayoutXpsFilter::ReadPageTicketSettings() {
+  if (!state_.jobSettingsLocked) return ReadSettings(pageTicket_.Get(), &state_);
+  xpsfw::ComBstr markup;
+  HRESULT hr = pageTicket_->get_xml(markup.Put());
+  if (FAILED(hr) || !markup.Get()) return ReadSettings(pageTicket_.Get(), &state_);
+  const std::u16string_view ticket(markup.Text(), markup.Length());
+  for (auto it = recentReads_.begin(); it != recentReads_.end(); ++it) {
+    SettingsRead& read = **it;
+    if (read.ticket != ticket || !SameSettings(read.before, state_.current)) continue;
+    if (FAILED(hr = state_.current.CopyFrom(read.after))) return hr;
+    hr = read.result;
+    std::rotate(recentReads_.begin(), it, it + 1);
+    return hr;
+  }
+  auto read = std::make_unique<SettingsRead>();
+  read->ticket.assign(ticket);
+  if (FAILED(hr = read->before.CopyFrom(state_.current))) return hr;
+  read->result = ReadSettings(pageTicket_.Get(), &state_);
+  if (FAILED(hr = read->after.CopyFrom(state_.current))) return read->result;
+  hr = read->result;
+  recentReads_.insert(recentReads_.begin(), std::move(read));
+  if (recentReads_.size() > kRecentReads) recentReads_.pop_back();
+  return hr;
 }
 
 HRESULT LayoutXpsFilter::PlaceAndCompose(IFixedPage* page, const LayoutSettings& previous, bool ownTicket) {

@@ -19,6 +19,7 @@
 #include <win/comptr.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace xpslayout {
@@ -49,9 +50,13 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
   HRESULT RunBackCoverBuffering();
   HRESULT ErrorPath(HRESULT hr);
 
-  HRESULT PageFlow(IFixedPage* page, bool rerun);
+  // The page's steps; a page that does not join the pending N-up sheet flushes it and runs the
+  // steps again, counted once.
+  HRESULT PageFlow(IFixedPage* page);
   HRESULT PlaceAndCompose(IFixedPage* page, const LayoutSettings& previous, bool ownTicket);
   HRESULT StartOutputPage(bool turned, bool ownTicket);
+  // ReadSettings of the page's merged ticket, or the result of an equal earlier read.
+  HRESULT ReadPageTicketSettings();
   // Whether the part at the scope carries the three layout features (at or above it).
   HRESULT HasLayoutFeatures(int scope, bool* found);
 
@@ -103,6 +108,16 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
   uint32_t pagesDone_ = 0;
   uint32_t bufferedPageCount_ = 0;
   uint32_t outputPageNumber_ = 1;
+
+  // Once the job is read, a read of a page ticket depends on the ticket and on the settings
+  // before it (what the ticket does not name stays); the last few reads are kept, newest first.
+  struct SettingsRead {
+    std::u16string ticket;
+    LayoutSettings before;
+    LayoutSettings after;
+    HRESULT result = S_OK;
+  };
+  std::vector<std::unique_ptr<SettingsRead>> recentReads_;
 
   // The page being processed.
   win::ComPtr<IXMLDOMDocument2> pageTicket_;

@@ -13,13 +13,14 @@
 - Booklets: a fold simulation that knows nothing of the filter's formulas reads which page
   stands in each half of every rendered side, pairs sides into sheets (the back turned over the
   binding edge, as short-edge duplex does), nests and folds them, and must read 1 to n with
-  blanks only where the cover rules put them: Left, Right, Top and Bottom binding, with covers.
+  blanks only where the cover rules put them: Left, Right, Top and Bottom binding, with covers,
+  and with 2in1 inside.
 - Covers in streaming mode: page counts, blank sheets marked "BlankPage" and the cover tray, read
   from the sheets' tickets with xmllint --xpath; back-cover buffering of four documents, one
   empty and one trailing empty, keeps them all.
 - Booklet pages whose rotate180 differs from the job's are turned, the sheets are not.
 - Sheet sides by image-shift differential (opposite front and back shifts): plain duplex, the
-  2In1 combination, a media change.
+  2In1 combination, a media change, an N-up sheet followed by 1-up pages.
 - Real packages (sample documents, the corpus) in 2in1, booklet and Poster22: mutool renders
   them without a complaint, the package checks pass, every cell or tile holds ink.
 """
@@ -237,7 +238,8 @@ def fold_read(sides, binding, width, height):
         for page, (x, y) in side.items():
             first = x < width / 2 if across else y < height / 2
             (near if first == (binding in ("Left", "Top")) else far).append(page)
-        return (near[0] if near else None), (far[0] if far else None)
+        # a half holds one page, or the pages of an N-up cell
+        return (tuple(sorted(near)) or None), (tuple(sorted(far)) or None)
 
     sheets = [(halves(sides[k]), halves(sides[k + 1]) if k + 1 < len(sides) else (None, None))
               for k in range(0, len(sides), 2)]
@@ -265,6 +267,7 @@ def booklets(work):
         ("Right", 4, ["--front-cover", "Blank,TRAY2"], [None, None, 1, 2, 3, 4, None, None]),
     ]
     for binding, n, covers, want in cases:
+        want = [(p,) if p else None for p in want]
         landscape = binding in ("Top", "Bottom")
         w, h = (LETTER[1], LETTER[0]) if landscape else LETTER
         name = "booklet_%s_%d%s" % (binding, n, "_" + covers[0][2:] if covers else "")
@@ -283,6 +286,18 @@ def booklets(work):
                 got = fold_read(shown, binding, sw, sh)
                 if got != want:
                     fail("%s: %s: the folded booklet reads %s, not %s" % (name, tool, got, want))
+    # 2in1 inside a portrait booklet: the sheet stays upright, each half a cell of two pages,
+    # folded across the middle.
+    w, h = LETTER
+    out = run(work, "booklet_2in1", [r.marker_page(k + 1, w, h, MARGIN) for k in range(8)],
+              ["--paper", "Letter", "--duplex", "Booklet", "--booklet-binding", "Left", "--nup", "2in1"])
+    if out:
+        with tempfile.TemporaryDirectory(dir=work) as folder:
+            for tool, sides in render(out, folder, "_b2").items():
+                (_, (sw, sh)) = sides[0]
+                got = fold_read([pages_shown(s) for s in sides], "Top", sw, sh)
+                if got != [(1, 2), (3, 4), (5, 6), (7, 8)]:
+                    fail("booklet with 2in1 inside: %s: the folded booklet reads %s" % (tool, got))
 
 
 # --- covers and sheet sides in streaming mode ---------------------------------------------------
@@ -410,6 +425,9 @@ def sheet_sides(work):
         ("2In1 combination", ["--duplex", "Duplex", "--combination", "2In1", "--half-paper", "Letter"], {}, 4, "FFBB"),
         # a page on other media starts a new sheet, and so does the page after it
         ("a media change", ["--duplex", "Duplex"], {2: ["--media", "Thick1"]}, 4, "FFFB"),
+        # a part-filled N-up sheet, then 1-up pages: each output page turns the side once
+        ("N-up sheet, then 1-up pages", ["--duplex", "Duplex", "--nup", "4in1"],
+         {3: ["--no-nup"], 4: ["--no-nup"]}, 4, "FBF"),
     ]
     for what, ticket, page_tickets, n, want in rows:
         name = "sides_" + re.sub(r"\W+", "_", what)

@@ -9,12 +9,14 @@
 
 #include <win/memory.h>
 #include <win/module.h>
+#include <win/sync.h>
 #include <win/text.h>
 
 #include <gtest/gtest.h>
 
 #include "krb5_realm.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -47,6 +49,7 @@ class SsoResponderTest : public ::testing::Test {
     Sso_ReleaseSecurityInterface(context_);
     GlobalFree(context_);
     if (netc_) FreeLibrary(netc_);
+    std::remove(scenario_.c_str());
     const auto live = plat::testing::SspiLiveHandles();
     EXPECT_EQ(live.credentials + live.contexts + live.buffers, 0u);
   }
@@ -75,7 +78,8 @@ class SsoResponderTest : public ::testing::Test {
     return result;
   }
 
-  const std::string scenario_ = ::testing::TempDir() + "/sso.printer";
+  // One scenario file per test process: CTest runs the cases of this program side by side.
+  const std::string scenario_ = ::testing::TempDir() + "/sso-" + std::to_string(GetCurrentProcessId()) + ".printer";
   plat::testing::ScopedSetting printer_{"PRINTER", scenario_};
   plat::testing::ScopedSetting system_{"SYSTEM_DIR", BinDir() + "/system"};
   HMODULE netc_ = nullptr;
