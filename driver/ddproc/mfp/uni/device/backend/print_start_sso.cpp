@@ -30,7 +30,6 @@ namespace {
 constexpr DWORD kStateCount = 6;
 constexpr DWORD kTesseraConfBytes = 20;
 constexpr DWORD kBdcAuthRecordBytes = 744;
-constexpr DWORD kQueueNameChars = 260;
 // The device's service text of the session's first settings block, with its terminator.
 constexpr size_t kServiceChars = kTsraConfigSsoServiceBytes + 1;
 
