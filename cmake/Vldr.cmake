@@ -19,10 +19,8 @@ set(VLDR_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 # libraries or the font subsetter land in it, apart from the driver's folder.
 set(VLDR_SYSTEM_DIR ${VLDR_BIN_DIR}/system)
 # The shared corpus of real XPS documents, found beside the source tree. The tests that read it
-# are always defined; where it is absent they end with VLDR_SKIP_CODE (CTest's SKIP_RETURN_CODE),
-# or GTEST_SKIP, saying so, and CTest's summary lists them as skipped.
-set(VLDR_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared corpus of XPS documents")
-set(VLDR_SKIP_CODE 77)
+# fail, naming the folder, where it is absent.
+set(VLDR_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus")
 
 # The private-enterprise number of the printer maker's MIB subtree. It appears in the device
 # OIDs the driver asks for and in the device name records (whose arcs are 16-bit). The default

@@ -606,7 +606,7 @@ TEST(FontObfuscationTest, KeyComesFromTheGuidOfTheName) {
   EXPECT_EQ((*plain)[15], 0x5F);
   // The corpus's embedded font de-obfuscates to a TrueType header.
   std::string corpus = std::string(VLDR_CORPUS_DIR) + "/report-one-page.xps";
-  if (!std::ifstream(corpus)) GTEST_SKIP() << corpus << " is absent: the shared corpus is not beside the source tree";
+  ASSERT_TRUE(std::ifstream(corpus)) << corpus << " is missing: the shared corpus belongs beside the source tree";
   std::string item = "Documents/1/Resources/Fonts/5FBAB3E1-72E2-47C0-BC15-7A8672D8FA15.odttf";
   std::string bytes = ReadItem(corpus, item);
   ASSERT_GE(bytes.size(), 32u);

@@ -13,12 +13,7 @@ shift 2
 for tool in unzip xpstopng mutool "$python"; do
   command -v "$tool" >/dev/null || { echo "passthrough: $tool is missing (run tools/setup.sh)"; exit 1; }
 done
-# An input of the shared corpus may be absent (VLDR_SKIP_MISSING_INPUT holds the skip code then).
 if [ ! -f "$in" ]; then
-  if [ -n "${VLDR_SKIP_MISSING_INPUT:-}" ]; then
-    echo "passthrough: skipped: $in is absent (the shared corpus is not beside the source tree)"
-    exit "$VLDR_SKIP_MISSING_INPUT"
-  fi
   echo "passthrough: $in is missing"
   exit 1
 fi

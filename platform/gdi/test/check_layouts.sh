@@ -5,8 +5,8 @@ dump=$1
 out=${2:-$(mktemp -d)}
 compiler=i686-w64-mingw32-g++
 if ! command -v "$compiler" >/dev/null; then
-  echo "SKIP: $compiler is not installed (tools/setup.sh installs g++-mingw-w64-i686)"
-  exit 77
+  echo "FAIL: $compiler is missing: install the package g++-mingw-w64-i686 (tools/setup.sh does)"
+  exit 1
 fi
 # winddi.h names a few display-driver records of two headers mingw-w64 does not ship; the check
 # needs none of them, so opaque declarations stand in.

@@ -245,11 +245,8 @@ def main():
         inputs = [("fixture", write_fixture(work), mutool), ("profiles", write_fixture(work, True), mutool)]
         for p in sorted(glob.glob(os.path.join(BIN, "..", "samples", "documents", "*.xps"))):
             inputs.append((os.path.splitext(os.path.basename(p))[0], p, both))
-        corpus_absent = not os.path.isdir(CORPUS)
         for corpus in ("report-one-page", "interleaved-ten-pages"):
             path = os.path.join(CORPUS, corpus + ".xps")
-            if corpus_absent:
-                continue
             if not os.path.exists(path):
                 fail("the corpus package %s is missing" % path)
                 continue
@@ -264,9 +261,6 @@ def main():
     if failures:
         print("%d failures" % len(failures))
         sys.exit(1)
-    if corpus_absent:
-        print("skipped: the corpus folder %s is absent; every other package keeps its resources" % CORPUS)
-        sys.exit(77)
     print("every package keeps its resources")
 
 

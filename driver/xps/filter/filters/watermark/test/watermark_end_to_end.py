@@ -4,8 +4,8 @@
   watermark_end_to_end.py BIN_DIR SOURCE_DIR BUILD_DIR [CORPUS_DIR]
 
 Packages come from Ghostscript's xpswrite (pages of mixed sizes and orientations), from the
-sample documents with the sample tickets, from the shared corpus (packages of other programs; the
-script ends with 77, skipped, when the corpus is absent) and from a package written here (two
+sample documents with the sample tickets, from the shared corpus (packages of other programs, found
+beside the source tree; a missing one is a failure) and from a package written here (two
 documents of three pages with Glyphs text and a NavigateUri holding "&amp;"). Tickets go on the
 job and on every page with the page's own paper (print_tickets.py attach --page-papers). Every
 xpspipe run has the layer's system folder at the build's system modules (the font subsetter)
@@ -396,9 +396,7 @@ def ghostscript_cases(work):
 def corpus_cases(work):
     """Real packages written by other programs (embedded obfuscated fonts of their own, tickets
     of their own, parts stored as interleaved pieces): every page watermarked, the document's
-    fonts kept beside the watermark's one. False when the corpus is absent."""
-    if not os.path.isdir(CORPUS):
-        return False
+    fonts kept beside the watermark's one."""
     for stem in ("report-one-page", "interleaved-ten-pages"):
         source = os.path.join(CORPUS, stem + ".xps")
         if not os.path.exists(source):
@@ -416,7 +414,6 @@ def corpus_cases(work):
             fail("corpus-%s: font parts %s before, %s after" % (stem, sorted(before), sorted(after)))
         check_watermark("corpus-" + stem, inp, out, work, set(range(1, len(pages_of(inp)) + 1)), page_origins(inp),
                         (0, 160, 0))
-    return True
 
 
 def long_job(work):
@@ -446,13 +443,10 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for case in (written_cases, ghostscript_cases, long_job):
             case(work)
-        corpus = corpus_cases(work)
+        corpus_cases(work)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    if not corpus:
-        print("skipped: the corpus folder %s is absent; every other case passed" % CORPUS)
-        return 77
     print("watermark_end_to_end: every case passed")
     return 0
 

@@ -124,7 +124,8 @@ class OutsideTools {
 class Merge : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OutsideTools::Present()) GTEST_SKIP() << "xmllint or python3 is not installed";
+    ASSERT_TRUE(OutsideTools::Present())
+        << "xmllint or python3 is missing: install the packages libxml2-utils and python3 (tools/setup.sh does)";
   }
   testing::ComScope com;
 };
