@@ -96,15 +96,29 @@ bool PreCheckAndWake(Opening& o, char* address, DWORD size) {
   return true;
 }
 
-InquiryRequest BaseRequest(const Opening& o, DWORD flags, BYTE* work, const BYTE* const* lists) {
-  return BackEnd_InquiryRequest(flags, o.found, o.printerName, work, o.community, lists, nullptr, nullptr);
-}
-
 // The six tray-value lists of the attached model, or null.
 struct TrayLists {
   const BYTE* lists[kTrayValueLists] = {};
   const BYTE* const* get() const { return g_MediaLists ? lists : nullptr; }
   TrayLists() { BackEnd_TrayLists(lists); }
+};
+
+// One inquiry of a print-start body: the request over the model's tray lists, with counters of
+// the changed options and trays the body does not read.
+struct PrintStartInquiry {
+  const TrayLists lists;
+  DWORD optionsChanged = 0, traysChanged = 0;
+  InquiryRequest r;
+  PrintStartInquiry(const Opening& o, DWORD flags, BYTE* work)
+      : r(BackEnd_InquiryRequest(flags, o.found, o.printerName, work, o.community, lists.get(), &optionsChanged,
+                                 &traysChanged)) {}
+  // The Tessera road asks at the inquiry level of the queue's API version, in record form.
+  void OnTesseraRoad(const Opening& o, DWORD* states) {
+    r.states = states;
+    r.tesseraArgument = Tsra_GetInquiryLevel(o.api);
+    r.form = 1;
+  }
+  DWORD Run() { return BackEnd_Inquire(r); }
 };
 
 TsraSession* OpenStored(const Opening& o, bool* stored) {
@@ -153,13 +167,9 @@ LONG BdcFull(Opening& o, char* address, DWORD size) {
   if (!PreCheckAndWake(o, address, size)) return 0;
   if (o.autoAcquisition) {
     Tsra_CallAccessWarmUp();
-    const TrayLists lists;
-    DWORD optionsChanged = 0, traysChanged = 0;
-    InquiryRequest r = BaseRequest(o, PrintStart_InquiryFlags(PrintStartRoad::Bdc, false, o.autoAcquisition, o.authType),
-                                   work, lists.get());
-    r.optionsChanged = &optionsChanged;
-    r.traysChanged = &traysChanged;
-    if (BackEnd_Inquire(r) != kInquiryDone) return 0;
+    PrintStartInquiry inquiry(o, PrintStart_InquiryFlags(PrintStartRoad::Bdc, false, o.autoAcquisition, o.authType),
+                              work);
+    if (inquiry.Run() != kInquiryDone) return 0;
   }
   LONG result = 1;
   TsraSession* session = nullptr;
@@ -187,13 +197,9 @@ LONG BdcPreview(Opening& o, char* address, DWORD size) {
   if (!PreCheckAndWake(o, address, size)) return 0;
   if (!o.autoAcquisition) return 1;
   Tsra_CallAccessWarmUp();
-  const TrayLists lists;
-  DWORD optionsChanged = 0, traysChanged = 0;
-  InquiryRequest r = BaseRequest(o, PrintStart_InquiryFlags(PrintStartRoad::Bdc, true, o.autoAcquisition, o.authType),
-                                 o.settings, lists.get());
-  r.optionsChanged = &optionsChanged;
-  r.traysChanged = &traysChanged;
-  return BackEnd_Inquire(r) == kInquiryDone ? 1 : 0;
+  PrintStartInquiry inquiry(o, PrintStart_InquiryFlags(PrintStartRoad::Bdc, true, o.autoAcquisition, o.authType),
+                            o.settings);
+  return inquiry.Run() == kInquiryDone ? 1 : 0;
 }
 
 // The records the Tessera-road inquiry asks for.
@@ -217,18 +223,12 @@ LONG TesseraFull(Opening& o, char* address, DWORD size) {
   if (!PreCheckAndWake(o, address, size)) return 0;
   Tsra_CallAccessWarmUp();
   const DWORD flags = PrintStart_InquiryFlags(PrintStartRoad::Tessera, false, o.autoAcquisition, o.authType);
-  const TrayLists lists;
-  DWORD optionsChanged = 0, traysChanged = 0;
-  InquiryRequest r = BaseRequest(o, flags, work, lists.get());
-  r.optionsChanged = &optionsChanged;
-  r.traysChanged = &traysChanged;
-  r.states = rec.states;
-  r.tesseraArgument = Tsra_GetInquiryLevel(o.api);
-  r.form = 1;
-  r.tesseraConf = rec.conf;
-  r.authCapability = rec.capability;
-  r.encryption = rec.encryption;
-  const DWORD inquired = BackEnd_Inquire(r);
+  PrintStartInquiry inquiry(o, flags, work);
+  inquiry.OnTesseraRoad(o, rec.states);
+  inquiry.r.tesseraConf = rec.conf;
+  inquiry.r.authCapability = rec.capability;
+  inquiry.r.encryption = rec.encryption;
+  const DWORD inquired = inquiry.Run();
   if (inquired != kInquiryDone && (flags & kInquiryMustSucceed)) return 0;
 
   WCHAR* printerName = nullptr;
@@ -269,16 +269,10 @@ LONG TesseraPreview(Opening& o, char* address, DWORD size) {
   if (!PreCheckAndWake(o, address, size)) return 0;
   if (!o.autoAcquisition) return 1;
   Tsra_CallAccessWarmUp();
-  const TrayLists lists;
-  DWORD optionsChanged = 0, traysChanged = 0;
-  InquiryRequest r = BaseRequest(o, PrintStart_InquiryFlags(PrintStartRoad::Tessera, true, o.autoAcquisition, o.authType),
-                                 o.settings, lists.get());
-  r.optionsChanged = &optionsChanged;
-  r.traysChanged = &traysChanged;
-  r.states = rec.states;
-  r.tesseraArgument = Tsra_GetInquiryLevel(o.api);
-  r.form = 1;
-  return BackEnd_Inquire(r) == kInquiryDone ? 1 : 0;
+  PrintStartInquiry inquiry(o, PrintStart_InquiryFlags(PrintStartRoad::Tessera, true, o.autoAcquisition, o.authType),
+                            o.settings);
+  inquiry.OnTesseraRoad(o, rec.states);
+  return inquiry.Run() == kInquiryDone ? 1 : 0;
 }
 
 bool PreviewWanted(const BYTE* devmode) {
