@@ -15,22 +15,8 @@
 
 namespace {
 
-class NoConsumer final : public IXpsDocumentConsumer {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override { return *out = nullptr, E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SendXpsUnknown(IUnknown*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendXpsDocument(IXpsDocument*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedDocumentSequence(IFixedDocumentSequence*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedDocument(IFixedDocument*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedPage(IFixedPage*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CloseSender() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetNewEmptyPart(LPCWSTR, REFIID, void**, IPrintWriteStream**) override { return E_NOTIMPL; }
-};
-
 HRESULT Parse(const std::string& markup, LONG target, std::string* out) {
-  NoConsumer consumer;
+  xpsfw::test::InertConsumer consumer;
   xpsfw::PartCache cache;
   xpsblack::PageRecolorer recolorer(u"Black", &cache, &consumer, 1, target);
   recolorer.RecordMapping(u"/Documents/1/Resources/a.dict", u"/Documents/1/Resources/ZQBlack_RD_1.xml");

@@ -15,21 +15,6 @@
 namespace xpsblack {
 namespace {
 
-// The recolourer needs a consumer; these tests never ask it for anything.
-class NoConsumer final : public IXpsDocumentConsumer {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override { return *out = nullptr, E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SendXpsUnknown(IUnknown*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendXpsDocument(IXpsDocument*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedDocumentSequence(IFixedDocumentSequence*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedDocument(IFixedDocument*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedPage(IFixedPage*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CloseSender() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetNewEmptyPart(LPCWSTR, REFIID, void**, IPrintWriteStream**) override { return E_NOTIMPL; }
-};
-
 constexpr char16_t kPage[] = u"/Documents/1/Pages/1.fpage";
 
 // Parses the text with the layer's SAX reader into a recolouring handler writing to out.
@@ -53,7 +38,7 @@ HRESULT Parse(const std::string& markup, PageRecolorer* recolorer, xpsfw::test::
 
 // Recolours markup for the target; the output after the XML declaration, or "FAILED" with the code.
 std::string Recolor(const std::string& markup, LONG target, PageRecolorer* recolorer = nullptr) {
-  NoConsumer consumer;
+  xpsfw::test::InertConsumer consumer;
   xpsfw::PartCache cache;
   PageRecolorer own(u"Black", &cache, &consumer, 1, target);
   xpsfw::test::FakeWriteStream out;
@@ -66,7 +51,7 @@ std::string Recolor(const std::string& markup, LONG target, PageRecolorer* recol
 
 // Whether the layer's reader takes the text as well-formed XML.
 bool WellFormed(const std::string& markup) {
-  NoConsumer consumer;
+  xpsfw::test::InertConsumer consumer;
   xpsfw::PartCache cache;
   PageRecolorer recolorer(u"Black", &cache, &consumer, 1, kTargetText);
   xpsfw::test::FakeWriteStream sink;
@@ -125,7 +110,7 @@ TEST(RecolorSaxHandler, Table) {
 
 TEST(RecolorSaxHandler, SourcePointsAtTheReplacementAndLaterAttributesSurvive) {
   xpsfw::testing::ComScope com;
-  NoConsumer consumer;
+  xpsfw::test::InertConsumer consumer;
   xpsfw::PartCache cache;
   PageRecolorer recolorer(u"Black", &cache, &consumer, 1, kTargetTextAndGraphics);
   ASSERT_EQ(recolorer.RecordMapping(u"/Documents/1/Resources/brushes.dict", u"/Documents/1/Resources/ZQBlack_RD_1.xml"), S_OK);
@@ -137,7 +122,7 @@ TEST(RecolorSaxHandler, SourcePointsAtTheReplacementAndLaterAttributesSurvive) {
 }
 
 TEST(PageRecolorer, NamesAndMappings) {
-  NoConsumer consumer;
+  xpsfw::test::InertConsumer consumer;
   xpsfw::PartCache cache;
   EXPECT_THROW(PageRecolorer(u"Black", nullptr, &consumer, 1, 0), xpsfw::CXDException);
   EXPECT_THROW(PageRecolorer(u"Black", &cache, nullptr, 1, 0), xpsfw::CXDException);

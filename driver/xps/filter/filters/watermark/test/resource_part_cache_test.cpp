@@ -2,29 +2,12 @@
 // without a cache name yet creates no part.
 #include "resource_part_cache.h"
 
+#include "parts/test/fakes.h"
+
 #include <gtest/gtest.h>
 
 namespace xpswmk {
 namespace {
-
-// A consumer that only counts the parts asked for (and makes none).
-class CountingConsumer final : public IXpsDocumentConsumer {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override { return *out = nullptr, E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE SendXpsUnknown(IUnknown*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendXpsDocument(IXpsDocument*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedDocumentSequence(IFixedDocumentSequence*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedDocument(IFixedDocument*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SendFixedPage(IFixedPage*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CloseSender() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetNewEmptyPart(LPCWSTR, REFIID, void**, IPrintWriteStream**) override {
-    ++asked;
-    return E_NOTIMPL;
-  }
-  int asked = 0;
-};
 
 // A resource with a part name and no cache name yet.
 class Unnamed final : public PageResource {
@@ -36,7 +19,7 @@ class Unnamed final : public PageResource {
 
 TEST(ResourcePartCacheTest, RefusalsAndUnnamedResources) {
   ResourcePartCache cache;
-  CountingConsumer consumer;
+  xpsfw::test::InertConsumer consumer;
   Unnamed resource;
   IFixedPage* page = reinterpret_cast<IFixedPage*>(&consumer);  // never called: every row fails first
   EXPECT_EQ(cache.AttachFontPart(nullptr, page, &resource), E_POINTER);
@@ -44,7 +27,7 @@ TEST(ResourcePartCacheTest, RefusalsAndUnnamedResources) {
   EXPECT_EQ(cache.AttachFontPart(&consumer, page, nullptr), E_POINTER);
   EXPECT_EQ(cache.AttachFontPart(&consumer, page, &resource), E_PENDING);
   EXPECT_EQ(cache.AttachDictionaryPart(&consumer, page, &resource), E_PENDING);
-  EXPECT_EQ(consumer.asked, 0);
+  EXPECT_EQ(consumer.partsAsked, 0);
 
   BSTR name = nullptr;
   EXPECT_EQ(cache.GetPartName(u"", &name), E_INVALIDARG);

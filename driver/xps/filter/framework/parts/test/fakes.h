@@ -1,12 +1,13 @@
 // Stand-ins of pipeline objects for the part services' tests: a read stream over a text that
 // counts its calls (and can withhold its end flag), and a write stream that records each write
-// and can fail or write short.
+// and can fail or write short; a consumer that makes nothing and counts the parts asked of it.
 #pragma once
 
 #include <win/comptr.h>
 #include <win/msxml_sax.h>
 #include <win/print_streams.h>
 #include <win/text.h>
+#include <win/xps_parts.h>
 
 #include <algorithm>
 #include <cstring>
@@ -93,5 +94,24 @@ inline HRESULT ParseText(const std::string& markup, ISAXContentHandler* handler)
   reader->putContentHandler(nullptr);
   return hr;
 }
+
+// A consumer that sends nothing and makes no part; it counts the parts asked of it.
+class InertConsumer final : public IXpsDocumentConsumer {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override { return *out = nullptr, E_NOINTERFACE; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE SendXpsUnknown(IUnknown*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendXpsDocument(IXpsDocument*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendFixedDocumentSequence(IFixedDocumentSequence*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendFixedDocument(IFixedDocument*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SendFixedPage(IFixedPage*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CloseSender() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetNewEmptyPart(LPCWSTR, REFIID, void**, IPrintWriteStream**) override {
+    ++partsAsked;
+    return E_NOTIMPL;
+  }
+  int partsAsked = 0;
+};
 
 }  // namespace xpsfw::test
