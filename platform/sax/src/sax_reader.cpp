@@ -56,19 +56,26 @@ std::u16string Wide(const xmlChar* text) {
   return text ? win::Utf8ToUtf16(reinterpret_cast<const char*>(text)) : std::u16string();
 }
 
-// Puts the UTF-16 form of a terminated UTF-8 text into out, reusing its storage; ASCII (most
+// Puts the UTF-16 form of length bytes of UTF-8 into out, reusing its storage; ASCII (most
 // markup) is widened unit by unit, anything else goes through the layer's decoder.
-void AssignWide(const xmlChar* text, std::u16string* out) {
-  if (!text) return out->clear();
-  size_t length = std::strlen(reinterpret_cast<const char*>(text));
+void AssignWide(const char* text, size_t length, std::u16string* out) {
   out->resize(length);
+  char16_t* d = out->data();
   for (size_t i = 0; i < length; ++i) {
-    if (text[i] >= 0x80) {
-      *out = win::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(text), length));
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      *out = win::Utf8ToUtf16(std::string_view(text, length));
       return;
     }
-    (*out)[i] = static_cast<char16_t>(text[i]);
+    d[i] = static_cast<char16_t>(c);
   }
+}
+
+// The same for a terminated text; null gives an empty text.
+void AssignWide(const xmlChar* text, std::u16string* out) {
+  if (!text) return out->clear();
+  const char* bytes = reinterpret_cast<const char*>(text);
+  AssignWide(bytes, std::strlen(bytes), out);
 }
 
 // One parse: the handler, the namespace bindings in scope and the open elements.
@@ -299,7 +306,8 @@ class ParseRun {
   static void OnCharacters(void* ctx, const xmlChar* chars, int length) {
     ParseRun* s = Self(ctx);
     if (s->Stopped() || length <= 0) return;
-    std::u16string text = win::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(chars), static_cast<size_t>(length)));
+    std::u16string& text = s->characters_;
+    AssignWide(reinterpret_cast<const char*>(chars), static_cast<size_t>(length), &text);
     HRESULT hr = s->handler_->characters(text.c_str(), static_cast<int>(text.size()));
     if (FAILED(hr)) s->Stop(hr);
   }
@@ -323,6 +331,7 @@ class ParseRun {
   bool malformed_ = false;
   AttributeList attributes_;
   std::u16string prefix_;  // an attribute's prefix while it is resolved
+  std::u16string characters_;  // the text of the last characters event
   std::vector<std::pair<std::u16string, std::u16string>> bindings_;  // in declaration order
   std::unordered_map<std::u16string, std::vector<size_t>> inScope_;  // prefix: its bindings_ entries
   plat::StartTagScan scan_;

@@ -1,11 +1,38 @@
 // The attribute count of start tags ahead of the parser (see plat/start_tag_scan.h).
 #include <plat/start_tag_scan.h>
 
+#include <cstring>
+
 namespace plat {
+
+void StartTagScan::Pass(const char* from, const char* to) {
+  while (from < to) {
+    const void* newline = std::memchr(from, '\n', static_cast<size_t>(to - from));
+    if (!newline) break;
+    ++line_;
+    column_ = 0;
+    from = static_cast<const char*>(newline) + 1;
+  }
+  column_ += static_cast<uint64_t>(to - from);
+}
 
 size_t StartTagScan::Scan(const char* bytes, size_t count) {
   if (exceeded_) return 0;
+  const char* const end = bytes + count;
   for (size_t i = 0; i < count; ++i) {
+    // Text, quoted values and end tags are passed over up to the one byte that ends them.
+    const char stop = state_ == kText ? '<' : state_ == kQuoted || state_ == kDeclarationQuoted ? quote_
+                                                                       : state_ == kEndTag ? '>' : 0;
+    if (stop) {
+      const char* from = bytes + i;
+      const void* found = std::memchr(from, stop, static_cast<size_t>(end - from));
+      if (!found) {
+        Pass(from, end);
+        return count;
+      }
+      Pass(from, static_cast<const char*>(found));
+      i = static_cast<size_t>(static_cast<const char*>(found) - bytes);
+    }
     const char c = bytes[i];
     if (c == '\n') {
       ++line_;

@@ -240,6 +240,9 @@ TEST_F(SaxTest, DepthAndAttributesAreBounded) {
       {Attributes(1024, "a"), S_OK, ""},
       {Attributes(1025, "a"), E_FAIL, "more than 1024 attributes"},
       {Attributes(300000, "a"), E_FAIL, "line 1, column 9139: an element has more than 1024 attributes"},
+      // Lines are counted in text, in quoted values and in end tags alike.
+      {"<d>\n<e f='1\n2'>text\nmore</e>\n" + Attributes(1025, "a") + "</d>", E_FAIL,
+       "line 5, column 9139: an element has more than 1024 attributes"},
       {Attributes(200000, "xmlns:p"), E_FAIL, "more than 1024 attributes"},
       // What only looks like attributes is not counted: a comment, CDATA, an instruction, a
       // quoted value, an end tag.

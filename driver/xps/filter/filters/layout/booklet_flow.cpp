@@ -55,7 +55,7 @@ HRESULT LayoutXpsFilter::BuildBookletEntries(std::vector<std::unique_ptr<Booklet
     if (FAILED(hr = ticketLevels_.ProcessPageTicket(pages_[i].Get()))) return hr;
     win::ComPtr<IXMLDOMDocument2> ticket;
     if (FAILED(hr = ticketLevels_.GetTicket(kPageScope, ticket.Put()))) return hr;
-    if (FAILED(hr = ReadSettings(ticket.Get(), &state_))) return hr;
+    if (FAILED(hr = ReadTicketSettings(ticket.Get()))) return hr;
     const CoverSettings &front = jobSettings_.frontCover, &back = jobSettings_.backCover;
     const bool cover = (i == 0 && On(front, kCoverPrintSimplex)) || (i <= 1 && On(front, kCoverPrintDuplex)) ||
                        (i + 1 == n && On(back, kCoverPrintSimplex)) || (i + 2 >= n && On(back, kCoverPrintDuplex));

@@ -369,24 +369,28 @@ HRESULT LayoutXpsFilter::PageFlow(IFixedPage* page) {
   return result;
 }
 
-HRESULT LayoutXpsFilter::ReadPageTicketSettings() {
-  if (!state_.jobSettingsLocked) return ReadSettings(pageTicket_.Get(), &state_);
-  xpsfw::ComBstr markup;
-  HRESULT hr = pageTicket_->get_xml(markup.Put());
-  if (FAILED(hr) || !markup.Get()) return ReadSettings(pageTicket_.Get(), &state_);
-  const std::u16string_view ticket(markup.Text(), markup.Length());
-  for (auto it = recentReads_.begin(); it != recentReads_.end(); ++it) {
+HRESULT LayoutXpsFilter::ReadTicketSettings(IXMLDOMDocument2* ticket) {
+  if (!state_.jobSettingsLocked || !ticket) return ReadSettings(ticket, &state_);
+  auto take = [&](std::vector<std::unique_ptr<SettingsRead>>::iterator it) -> HRESULT {
     SettingsRead& read = **it;
-    if (read.ticket != ticket || !SameSettings(read.before, state_.current)) continue;
-    if (FAILED(hr = state_.current.CopyFrom(read.after))) return hr;
-    hr = read.result;
+    HRESULT hr = state_.current.CopyFrom(read.after);
+    if (FAILED(hr)) return hr;
     std::rotate(recentReads_.begin(), it, it + 1);
-    return hr;
-  }
+    return read.result;
+  };
+  for (auto it = recentReads_.begin(); it != recentReads_.end(); ++it)
+    if ((*it)->dom.Get() == ticket && SameSettings((*it)->before, state_.current)) return take(it);
+  xpsfw::ComBstr markup;
+  HRESULT hr = ticket->get_xml(markup.Put());
+  if (FAILED(hr) || !markup.Get()) return ReadSettings(ticket, &state_);
+  const std::u16string_view text(markup.Text(), markup.Length());
+  for (auto it = recentReads_.begin(); it != recentReads_.end(); ++it)
+    if ((*it)->ticket == text && SameSettings((*it)->before, state_.current)) return take(it);
   auto read = std::make_unique<SettingsRead>();
-  read->ticket.assign(ticket);
+  read->dom = ticket;
+  read->ticket.assign(text);
   if (FAILED(hr = read->before.CopyFrom(state_.current))) return hr;
-  read->result = ReadSettings(pageTicket_.Get(), &state_);
+  read->result = ReadSettings(ticket, &state_);
   if (FAILED(hr = read->after.CopyFrom(state_.current))) return read->result;
   hr = read->result;
   recentReads_.insert(recentReads_.begin(), std::move(read));

@@ -56,7 +56,8 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
   HRESULT PlaceAndCompose(IFixedPage* page, const LayoutSettings& previous, bool ownTicket);
   HRESULT StartOutputPage(bool turned, bool ownTicket);
   // ReadSettings of the page's merged ticket, or the result of an equal earlier read.
-  HRESULT ReadPageTicketSettings();
+  HRESULT ReadPageTicketSettings() { return ReadTicketSettings(pageTicket_.Get()); }
+  HRESULT ReadTicketSettings(IXMLDOMDocument2* ticket);
   // Whether the part at the scope carries the three layout features (at or above it).
   HRESULT HasLayoutFeatures(int scope, bool* found);
 
@@ -111,7 +112,10 @@ class LayoutXpsFilter : public xpsfw::XpsFilterBase {
 
   // Once the job is read, a read of a page ticket depends on the ticket and on the settings
   // before it (what the ticket does not name stays); the last few reads are kept, newest first.
+  // The ticket levels hand out a kept merge again for an equal page ticket, so a read is found
+  // by the document it read (held: no other document takes its address) before its markup.
   struct SettingsRead {
+    win::ComPtr<IXMLDOMDocument2> dom;
     std::u16string ticket;
     LayoutSettings before;
     LayoutSettings after;

@@ -24,25 +24,24 @@ constexpr char16_t kMarkupCompatibility[] = u"http://schemas.openxmlformats.org/
 // Attributes whose whole value is one part reference, and the element they must stand on (null:
 // any element).
 struct ReferenceAttribute {
-  const char16_t* name;
-  const char16_t* element;
+  std::u16string_view name;
+  std::u16string_view element;  // empty: any element
 };
 constexpr ReferenceAttribute kReferenceAttributes[] = {
-    {u"FontUri", nullptr},
-    {u"ImageSource", nullptr},
+    {u"FontUri", {}},
+    {u"ImageSource", {}},
     {u"Source", u"ResourceDictionary"},
-    {u"FixedPage.NavigateUri", nullptr},
-    {u"NavigateUri", nullptr},
+    {u"FixedPage.NavigateUri", {}},
+    {u"NavigateUri", {}},
 };
 
-constexpr char16_t kColorConvertedBitmap[] = u"{ColorConvertedBitmap";
-constexpr char16_t kContextColor[] = u"ContextColor";
+constexpr std::u16string_view kColorConvertedBitmap = u"{ColorConvertedBitmap";
+constexpr std::u16string_view kContextColor = u"ContextColor";
+constexpr std::u16string_view kUnicodeString = u"UnicodeString";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-bool StartsWith(std::u16string_view text, const char16_t* prefix) {
-  return text.substr(0, std::char_traits<char16_t>::length(prefix)) == prefix;
-}
+bool StartsWith(std::u16string_view text, std::u16string_view prefix) { return text.starts_with(prefix); }
 
 // Makes the tokens first..last of a blank-separated value absolute; the blanks stay as written.
 std::u16string AbsoluteTokens(const std::u16string& base, std::u16string_view value, int first, int last) {
@@ -127,13 +126,13 @@ void PageMarkupHandler::AppendAttribute(std::u16string* out, std::u16string_view
   if (!baseUri_.empty()) {
     bool reference = StartsWith(value, kContextColor);
     for (const auto& r : kReferenceAttributes)
-      if (name == r.name && (!r.element || element == r.element)) reference = true;
+      if (name == r.name && (r.element.empty() || element == r.element)) reference = true;
     if (reference) written = absolute = AbsoluteReference(baseUri_, value);
   }
   *out += u' ';
   *out += name;
   *out += u"=\"";
-  if (name == u"UnicodeString" && !written.empty()) {
+  if (name == kUnicodeString && !written.empty()) {
     xpsfw::ComBstr escaped;
     escaped.Attach(SysAllocStringLen(written.data(), static_cast<UINT>(written.size())));
     BSTR raw = escaped.Detach();

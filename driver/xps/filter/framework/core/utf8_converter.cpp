@@ -2,6 +2,7 @@
 // UTF-8 form (lone surrogates become U+FFFD, EF BF BD).
 #include "core/utf8_converter.h"
 
+#include <cstring>
 #include <new>
 
 namespace xpsfw {
@@ -13,6 +14,19 @@ Utf8Converter::Utf8Converter(WideStringBuffer* source) : source_(source) {
 ULONG Utf8Converter::Encode(const char16_t* text, size_t length, BYTE* out) {
   BYTE* d = out;
   for (size_t i = 0; i < length; ++i) {
+    // Markup is mostly ASCII: four units at a time while all four are.
+    while (i + 4 <= length) {
+      uint64_t four;
+      std::memcpy(&four, text + i, sizeof four);
+      if (four & 0xFF80FF80FF80FF80ull) break;
+      d[0] = static_cast<BYTE>(text[i]);
+      d[1] = static_cast<BYTE>(text[i + 1]);
+      d[2] = static_cast<BYTE>(text[i + 2]);
+      d[3] = static_cast<BYTE>(text[i + 3]);
+      d += 4;
+      i += 4;
+    }
+    if (i == length) break;
     uint32_t cp = text[i];
     if (cp < 0x80) {
       *d++ = static_cast<BYTE>(cp);

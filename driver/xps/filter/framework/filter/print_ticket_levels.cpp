@@ -8,6 +8,7 @@
 #include "ticket/merge_print_ticket.h"
 #include "ticket/print_ticket_reader.h"
 
+#include <algorithm>
 #include <new>
 
 namespace xpsfw {
@@ -48,6 +49,24 @@ HRESULT GuardedMerge(IStream* base, IStream* delta, int scope, IStream* result) 
   }
 }
 
+// The bytes of a part's ticket, the key of a kept merge; false when the stream cannot be read or
+// holds more than kMaxTicketBytes (the merge then refuses it as it stands).
+bool ReadTicketBytes(IPartPrintTicket* ticket, std::string* bytes) {
+  win::ComPtr<IPrintReadStream> stream;
+  if (FAILED(ticket->GetStream(stream.Put())) || !stream) return false;
+  bytes->clear();
+  char chunk[16384];
+  for (;;) {
+    ULONG read = 0;
+    BOOL end = FALSE;
+    if (FAILED(stream->ReadBytes(chunk, sizeof chunk, &read, &end))) return false;
+    if (read > sizeof chunk) return false;
+    bytes->append(chunk, read);
+    if (bytes->size() > kMaxTicketBytes) return false;
+    if (end || read == 0) return true;
+  }
+}
+
 }  // namespace
 
 HRESULT PrintTicketLevels::LoadUserTicket(IPrintReadStream* stream, BSTR printerName) {
@@ -71,6 +90,7 @@ HRESULT PrintTicketLevels::LoadBaseTicket(IStream* stream) {
   if (!stream) return E_POINTER;
   userTicket_.Reset();
   ResetLevels(kScopeJob);
+  recentMerges_.clear();
   return LoadTicketFromStream(stream, userTicket_.Put());
 }
 
@@ -103,6 +123,15 @@ PrintTicketLevels::Dom* PrintTicketLevels::LevelOf(int scope) {
     case kScopePage: return &pageTicket_;
     case kScopeDocument: return &documentTicket_;
     case kScopeJob: return &jobTicket_;
+    default: return nullptr;
+  }
+}
+
+PrintTicketLevels::Dom* PrintTicketLevels::ParentOf(int scope) {
+  switch (scope) {
+    case kScopePage: return &documentTicket_;
+    case kScopeDocument: return &jobTicket_;
+    case kScopeJob: return &userTicket_;
     default: return nullptr;
   }
 }
@@ -155,11 +184,42 @@ HRESULT PrintTicketLevels::ProcessPart(int scope, Part* part) {
   }
   if (FAILED(hr)) return hr;
   if (!ticket) return E_POINTER;
+  std::string bytes;
+  const bool keyed = ReadTicketBytes(ticket.Get(), &bytes);
+  if (keyed && TakeKeptMerge(scope, bytes)) return S_OK;
   Dom own;
   hr = LoadXmlDomFromPart(ticket.Get(), own.Put());
   if (FAILED(hr)) return hr;
   *OwnTicketOf(scope) = std::move(own);
-  return MergePartTicket(scope, ticket.Get());
+  hr = MergePartTicket(scope, ticket.Get());
+  if (SUCCEEDED(hr) && keyed) KeepMerge(scope, std::move(bytes));
+  return hr;
+}
+
+bool PrintTicketLevels::TakeKeptMerge(int scope, const std::string& ticket) {
+  const Dom& parent = *ParentOf(scope);
+  if (!parent) return false;
+  auto kept = std::find_if(recentMerges_.begin(), recentMerges_.end(), [&](const KeptMerge& k) {
+    return k.scope == scope && k.parent.Get() == parent.Get() && k.ticket == ticket;
+  });
+  if (kept == recentMerges_.end()) return false;
+  *OwnTicketOf(scope) = kept->own;
+  *LevelOf(scope) = kept->merged;
+  std::rotate(recentMerges_.begin(), kept, kept + 1);
+  return true;
+}
+
+void PrintTicketLevels::KeepMerge(int scope, std::string ticket) {
+  const Dom& parent = *ParentOf(scope);
+  const Dom& merged = *LevelOf(scope);
+  if (!parent || !merged) return;
+  try {
+    KeptMerge kept{scope, parent, std::move(ticket), *OwnTicketOf(scope), merged};
+    if (recentMerges_.size() >= kRecentMerges) recentMerges_.pop_back();
+    recentMerges_.insert(recentMerges_.begin(), std::move(kept));
+  } catch (const std::bad_alloc&) {
+    // Nothing kept: the next equal ticket is merged again.
+  }
 }
 
 HRESULT PrintTicketLevels::ProcessJobTicket(IFixedDocumentSequence* sequence) {
@@ -189,13 +249,8 @@ HRESULT PrintTicketLevels::MergePartTicket(int scope, IPartPrintTicket* ticket) 
 }
 
 HRESULT PrintTicketLevels::MergeOntoParent(int scope, IXMLDOMDocument2* delta) {
-  Dom* parent = nullptr;
-  switch (scope) {
-    case kScopePage: parent = &documentTicket_; break;
-    case kScopeDocument: parent = &jobTicket_; break;
-    case kScopeJob: parent = &userTicket_; break;
-    default: return E_INVALIDARG;
-  }
+  Dom* parent = ParentOf(scope);
+  if (!parent) return E_INVALIDARG;
   if (!*parent) return E_PENDING;
   Dom merged;
   HRESULT hr = MergeTickets(scope, delta, parent->Get(), merged.Put());

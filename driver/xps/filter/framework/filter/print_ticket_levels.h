@@ -10,6 +10,13 @@
 // that CheckPartFeature can tell whether a part at or above a scope itself set a private
 // feature.
 //
+// The levels are read, never changed: GetTicket lends a level for reading, and a filter that
+// writes a ticket edits its own copy. That lets a merge be reused. A job's pages mostly carry one
+// of a few tickets (one per paper size, say), so the last kRecentMerges merges are kept under the
+// own ticket's bytes and the level it was merged onto; a part whose ticket holds the same bytes,
+// on the same level above, takes the kept own ticket and merged level instead of parsing and
+// merging again.
+//
 // Scopes (TicketScope): 0 page, 1 document, 2 job. Used on the part-loop thread only.
 #pragma once
 
@@ -18,6 +25,9 @@
 #include <win/comptr.h>
 #include <win/msxml.h>
 #include <win/xps_parts.h>
+
+#include <string>
+#include <vector>
 
 namespace xpsfw {
 
@@ -44,7 +54,7 @@ class PrintTicketLevels {
   HRESULT ProcessPageTicket(IFixedPage* page);
 
   // The merged ticket governing the scope, deriving missing levels first. The caller receives a
-  // reference of its own. E_FAIL for a scope outside 0..2.
+  // reference of its own and reads the ticket without changing it. E_FAIL for a scope outside 0..2.
   HRESULT GetTicket(int scope, IXMLDOMDocument2** dom);
 
   // Whether the private feature was set by the own ticket of a part at or above the scope, so
@@ -70,9 +80,23 @@ class PrintTicketLevels {
  private:
   using Dom = win::ComPtr<IXMLDOMDocument2>;
 
+  // A merge kept for reuse: the scope, the level above it was merged onto (held, so that no
+  // other document can take its address), the own ticket's bytes, and the two results.
+  struct KeptMerge {
+    int scope = 0;
+    Dom parent;
+    std::string ticket;
+    Dom own;
+    Dom merged;
+  };
+  static constexpr size_t kRecentMerges = 4;
+
   template <typename Part>
   HRESULT ProcessPart(int scope, Part* part);
+  bool TakeKeptMerge(int scope, const std::string& ticket);
+  void KeepMerge(int scope, std::string ticket);
   Dom* LevelOf(int scope);
+  Dom* ParentOf(int scope);
   Dom* OwnTicketOf(int scope);
   static HRESULT CopyLevel(const Dom& from, Dom* to);
 
@@ -85,6 +109,7 @@ class PrintTicketLevels {
   Dom pageOwnTicket_;
   // Highest level at which CheckPartFeature found its feature: 0 none, 1 page, 2 document, 3 job.
   int recordedLevel_ = 0;
+  std::vector<KeptMerge> recentMerges_;  // most recently used first
 };
 
 }  // namespace xpsfw

@@ -4,6 +4,7 @@
 #include "core/com_bstr.h"
 #include "core/xd_exception.h"
 
+#include <cstdint>
 #include <string>
 
 namespace xpsfw {
@@ -47,11 +48,14 @@ HRESULT EscapeXmlText(BSTR* text) {
 }
 
 void AppendAttributeValue(std::u16string* out, const WCHAR* value, int length) {
-  // Runs without a character to escape are appended whole.
+  // Runs without a character to escape are appended whole; the three that are escaped all lie
+  // below 64, so one mask tells them apart.
+  constexpr uint64_t kEscaped = (uint64_t{1} << u'&') | (uint64_t{1} << u'<') | (uint64_t{1} << u'"');
   int run = 0;
   for (int i = 0; i < length; ++i) {
-    const char16_t* entity = value[i] == u'&' ? u"&amp;" : value[i] == u'<' ? u"&lt;" : value[i] == u'"' ? u"&quot;" : nullptr;
-    if (!entity) continue;
+    const char16_t c = value[i];
+    if (c >= 64 || !((kEscaped >> c) & 1)) continue;
+    const char16_t* entity = c == u'&' ? u"&amp;" : c == u'<' ? u"&lt;" : u"&quot;";
     out->append(value + run, static_cast<size_t>(i - run));
     out->append(entity);
     run = i + 1;

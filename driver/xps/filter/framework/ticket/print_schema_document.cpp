@@ -88,8 +88,20 @@ PrintSchemaDocument::~PrintSchemaDocument() = default;
 
 PrintTicketDocument::PrintTicketDocument(IXMLDOMDocument2* dom) : PrintSchemaDocument(u"PrintTicket", dom) {}
 
-// The root element through the fixed binding of psf to the framework namespace.
+// The root element through the fixed binding of psf to the framework namespace. The search
+// finds the first such element in document order, which is the document element itself when
+// that is one; only another document is searched.
 HRESULT PrintSchemaDocument::SelectRoot(IXMLDOMNode** root) const {
+  if (!dom_) return E_PENDING;
+  if (!root) return E_POINTER;
+  *root = nullptr;
+  win::ComPtr<IXMLDOMElement> element;
+  if (SUCCEEDED(dom_->get_documentElement(element.Put())) && element) {
+    ComBstr uri, name;
+    if (SUCCEEDED(element->get_namespaceURI(uri.Put())) && SUCCEEDED(element->get_baseName(name.Put())) &&
+        uri.Equals(kFrameworkUri) && name.Equals(rootName_.Text()))
+      return element->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(root));
+  }
   WideStringBuffer path;
   path.Format(u"//%s:%s", u"psf", rootName_.Text());
   return SelectNode(path.Text(), root);

@@ -42,10 +42,14 @@ TEST(Utf8Converter, MatchesIconv) {
       u"\u00e9", u"<FixedPage Width=\"816\"/>", u"\u65e5\u672c\u8a9e", u"\U0001F600 face",
       u"\u007f\u0080\u07ff\u0800\uffff", u"\U00010000\U0010FFFF", std::u16string(5000, u'\u00e4')};
   std::mt19937 random(3);
-  for (int t = 0; t < 200; ++t) {
+  for (int t = 0; t < 400; ++t) {
+    // Half the texts are mostly ASCII, of every length, so that runs of ASCII end at every
+    // position against a wider character.
+    const bool mostlyAscii = t % 2 == 1;
+    const int length = mostlyAscii ? 1 + t % 41 : 64;
     std::u16string s;
-    for (int i = 0; i < 64; ++i) {
-      uint32_t cp = random() % 0x110000;
+    for (int i = 0; i < length; ++i) {
+      uint32_t cp = mostlyAscii && random() % 5 != 0 ? 1 + random() % 0x7F : random() % 0x110000;
       if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0x41;
       if (cp >= 0x10000) {
         cp -= 0x10000;

@@ -94,7 +94,31 @@ class ProbeLevels : public ::testing::Test {
     return ReadFile(out_ + "/page-" + std::to_string(page) + "-" + scope + ".xml");
   }
 
-  void Run(bool writeTickets = false) {
+  // Pages whose tickets repeat, over two documents with tickets of their own: document 1
+  // (collated) holds pages 1 and 2 with the same A3 ticket, then page 3 with A5; document 2
+  // (portrait) holds page 4 with that same A3 ticket again.
+  Items RepeatingPackage() const {
+    Items items = Package();
+    const std::string a3 = w.Ticket(Feature("psk:PageMediaSize", "psk:ISOA3"));
+    for (auto& [name, bytes] : items) {
+      if (name == "Documents/1/FixedDocument.fdoc")
+        bytes = Document("<PageContent Source=\"Pages/1.fpage\"/><PageContent Source=\"Pages/2.fpage\"/>"
+                         "<PageContent Source=\"Pages/5.fpage\"/>");
+      if (name == "Documents/1/Document_PT.xml") bytes = w.Ticket(Feature("psk:DocumentCollate", "psk:Collated"));
+    }
+    items.push_back({"Documents/1/Pages/_rels/2.fpage.rels", TicketRels("/Documents/1/Page2_PT.xml")});
+    items.push_back({"Documents/1/Page2_PT.xml", a3});
+    items.push_back({"Documents/1/Pages/5.fpage", xpspipe::testing::kPage2});
+    items.push_back({"Documents/1/Pages/_rels/5.fpage.rels", TicketRels("/Documents/1/Page5_PT.xml")});
+    items.push_back({"Documents/1/Page5_PT.xml", w.Ticket(Feature("psk:PageMediaSize", "psk:ISOA5"))});
+    items.push_back({"Documents/2/_rels/FixedDocument.fdoc.rels", TicketRels("/Documents/2/Document_PT.xml")});
+    items.push_back({"Documents/2/Document_PT.xml", w.Ticket(Feature("psk:PageOrientation", "psk:Portrait"))});
+    items.push_back({"Documents/2/Pages/_rels/3.fpage.rels", TicketRels("/Documents/2/Page3_PT.xml")});
+    items.push_back({"Documents/2/Page3_PT.xml", a3});
+    return items;
+  }
+
+  void Run(bool writeTickets = false, const Items* items = nullptr, uint32_t pages = 3) {
     out_ = xpspipe::testing::ScratchFolder() + "/probe";
     std::string clear = "rm -rf '" + out_ + "' && mkdir -p '" + out_ + "'";
     ASSERT_EQ(std::system(clear.c_str()), 0);
@@ -102,7 +126,7 @@ class ProbeLevels : public ::testing::Test {
     plat::testing::ScopedSetting feature("PROBE_FEATURE", "Mark");
     plat::testing::ScopedSetting write("PROBE_WRITE_TICKETS", writeTickets ? "1" : "0");
     xpspipe::RunOptions options;
-    options.input = xpspipe::testing::WritePackage("levels.xps", Package());
+    options.input = xpspipe::testing::WritePackage("levels.xps", items ? *items : Package());
     options.output = output_ = xpspipe::testing::ScratchFolder() + "/levels.out.xps";
     std::string user = UserTicket();
     options.userTicket.assign(user.begin(), user.end());
@@ -111,7 +135,7 @@ class ProbeLevels : public ::testing::Test {
     xpspipe::RunResult result = xpspipe::RunPipeline(options);
     for (const auto& e : result.errors) ADD_FAILURE() << e;
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.pages, 3u);
+    EXPECT_EQ(result.pages, pages);
     ASSERT_EQ(result.filters.size(), 1u);
     EXPECT_EQ(result.filters[0].filterFinished, 1);
   }
@@ -182,6 +206,23 @@ TEST_F(ProbeLevels, MergedLevelsWrittenBackBecomeThePartsTickets) {
   EXPECT_TRUE(Has(document, "zqdm:JobZQdmStaple"));  // document 2 copies the job level
   EXPECT_TRUE(Has(page, "psk:Collated"));              // page 2 copies document 1's level
   EXPECT_FALSE(Has(page, "JobZQdmStaple"));
+}
+
+// An equal page ticket merged again onto the same document level gives the same page level; the
+// same ticket under another document is merged onto that document's level.
+TEST_F(ProbeLevels, RepeatedPageTicketsAreMergedOntoTheirOwnDocument) {
+  const Items items = RepeatingPackage();
+  Run(false, &items, 4);
+  EXPECT_EQ(Level(2, "page"), Level(1, "page"));
+  EXPECT_TRUE(Has(Level(1, "page"), "psk:ISOA3"));
+  EXPECT_TRUE(Has(Level(1, "page"), "psk:Landscape"));
+  EXPECT_TRUE(Has(Level(3, "page"), "psk:ISOA5"));
+  EXPECT_FALSE(Has(Level(3, "page"), "psk:ISOA3"));
+  // Page 4: A3 as on page 1, but in portrait, as its own document says.
+  EXPECT_TRUE(Has(Level(4, "page"), "psk:ISOA3"));
+  EXPECT_TRUE(Has(Level(4, "page"), "psk:Portrait"));
+  EXPECT_FALSE(Has(Level(4, "page"), "psk:Landscape"));
+  EXPECT_NE(Level(4, "page"), Level(1, "page"));
 }
 
 }  // namespace
