@@ -26,6 +26,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -61,7 +62,18 @@ std::u16string Wide(const xmlChar* text) {
 void AssignWide(const char* text, size_t length, std::u16string* out) {
   out->resize(length);
   char16_t* d = out->data();
-  for (size_t i = 0; i < length; ++i) {
+  size_t i = 0;
+  // Four bytes at a time while all four are ASCII.
+  for (; i + 4 <= length; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, text + i, sizeof four);
+    if (four & 0x80808080u) break;
+    d[i] = static_cast<unsigned char>(text[i]);
+    d[i + 1] = static_cast<unsigned char>(text[i + 1]);
+    d[i + 2] = static_cast<unsigned char>(text[i + 2]);
+    d[i + 3] = static_cast<unsigned char>(text[i + 3]);
+  }
+  for (; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       *out = win::Utf8ToUtf16(std::string_view(text, length));
@@ -190,6 +202,12 @@ class ParseRun {
 
   // The namespace bound to a prefix ("" for the default namespace); false when undeclared.
   bool Resolve(const std::u16string& prefix, std::u16string* uri) const {
+    if (prefix.empty()) {
+      // The default namespace, asked for by nearly every element.
+      if (defaultScope_.empty()) uri->clear();
+      else *uri = bindings_[defaultScope_.back()].second;
+      return true;
+    }
     if (prefix == u"xml") {
       *uri = kXmlNamespace;
       return true;
@@ -205,10 +223,15 @@ class ParseRun {
 
   // Declares a prefix for the element being started; the innermost declaration answers.
   void Bind(const std::u16string& prefix, const std::u16string& uri) {
-    inScope_[prefix].push_back(bindings_.size());
+    (prefix.empty() ? defaultScope_ : inScope_[prefix]).push_back(bindings_.size());
     bindings_.emplace_back(prefix, uri);
   }
   void Unbind() {
+    if (bindings_.back().first.empty()) {
+      if (!defaultScope_.empty()) defaultScope_.pop_back();
+      bindings_.pop_back();
+      return;
+    }
     auto it = inScope_.find(bindings_.back().first);
     if (it != inScope_.end() && !it->second.empty()) it->second.pop_back();
     bindings_.pop_back();
@@ -251,7 +274,8 @@ class ParseRun {
       attr.localName.clear();
       AssignWide(a[0], &attr.qName);
       AssignWide(a[1], &attr.value);
-      if (attr.qName == u"xmlns" || attr.qName.rfind(u"xmlns:", 0) == 0) {
+      const std::u16string& q = attr.qName;
+      if (q.size() >= 5 && q[0] == u'x' && q.compare(0, 5, u"xmlns") == 0 && (q.size() == 5 || q[5] == u':')) {
         std::u16string prefix = attr.qName.size() > 5 ? attr.qName.substr(6) : u"";
         attr.localName = prefix.empty() ? u"xmlns" : prefix;
         Bind(prefix, attr.value);
@@ -334,6 +358,7 @@ class ParseRun {
   std::u16string characters_;  // the text of the last characters event
   std::vector<std::pair<std::u16string, std::u16string>> bindings_;  // in declaration order
   std::unordered_map<std::u16string, std::vector<size_t>> inScope_;  // prefix: its bindings_ entries
+  std::vector<size_t> defaultScope_;  // the bindings_ entries of the default namespace
   plat::StartTagScan scan_;
   std::string why_;
   std::vector<OpenElement> elements_;  // the first depth_ entries are the open elements

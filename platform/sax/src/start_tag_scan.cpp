@@ -1,37 +1,43 @@
 // The attribute count of start tags ahead of the parser (see plat/start_tag_scan.h).
 #include <plat/start_tag_scan.h>
 
-#include <cstring>
-
 namespace plat {
+namespace {
 
-void StartTagScan::Pass(const char* from, const char* to) {
-  while (from < to) {
-    const void* newline = std::memchr(from, '\n', static_cast<size_t>(to - from));
-    if (!newline) break;
-    ++line_;
-    column_ = 0;
-    from = static_cast<const char*>(newline) + 1;
+// The bytes that can end a run in the states the scanner spends its time in, besides the line
+// feed that every state counts: text runs to '<', an end tag to '>', a start tag to a quote, '='
+// or '>'. A quoted value runs to its own quote, which is looked for apart.
+struct StopTable {
+  bool text[256] = {}, endTag[256] = {}, startTag[256] = {};
+  constexpr StopTable() {
+    text['\n'] = endTag['\n'] = startTag['\n'] = true;
+    text['<'] = true;
+    endTag['>'] = true;
+    startTag['"'] = startTag['\''] = startTag['='] = startTag['>'] = true;
   }
-  column_ += static_cast<uint64_t>(to - from);
-}
+};
+constexpr StopTable kStops;
+
+}  // namespace
 
 size_t StartTagScan::Scan(const char* bytes, size_t count) {
   if (exceeded_) return 0;
-  const char* const end = bytes + count;
+  const unsigned char* const data = reinterpret_cast<const unsigned char*>(bytes);
   for (size_t i = 0; i < count; ++i) {
-    // Text, quoted values and end tags are passed over up to the one byte that ends them.
-    const char stop = state_ == kText ? '<' : state_ == kQuoted || state_ == kDeclarationQuoted ? quote_
-                                                                       : state_ == kEndTag ? '>' : 0;
-    if (stop) {
-      const char* from = bytes + i;
-      const void* found = std::memchr(from, stop, static_cast<size_t>(end - from));
-      if (!found) {
-        Pass(from, end);
-        return count;
+    // Runs in the common states are passed over to the byte that ends them; only that byte goes
+    // through the steps below.
+    const bool* stops = state_ == kText ? kStops.text : state_ == kEndTag ? kStops.endTag
+                      : state_ == kStartTag ? kStops.startTag : nullptr;
+    if (stops || state_ == kQuoted) {
+      const size_t from = i;
+      if (!stops) {
+        const unsigned char quote = static_cast<unsigned char>(quote_);
+        while (i < count && data[i] != quote && data[i] != '\n') ++i;
+      } else {
+        while (i < count && !stops[data[i]]) ++i;
       }
-      Pass(from, static_cast<const char*>(found));
-      i = static_cast<size_t>(static_cast<const char*>(found) - bytes);
+      column_ += i - from;
+      if (i == count) return count;
     }
     const char c = bytes[i];
     if (c == '\n') {

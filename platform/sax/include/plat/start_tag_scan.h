@@ -29,9 +29,6 @@ class PLATAPI StartTagScan {
   uint64_t Column() const { return column_; }
 
  private:
-  // Moves the position over the bytes [from, to).
-  void Pass(const char* from, const char* to);
-
   enum State : uint8_t { kText, kOpen, kBang, kBangDash, kStartTag, kQuoted, kEndTag, kComment, kCdata,
                          kInstruction, kDeclaration, kDeclarationQuoted };
   State state_ = kText;

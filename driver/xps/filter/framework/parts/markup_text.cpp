@@ -4,7 +4,6 @@
 #include "core/com_bstr.h"
 #include "core/xd_exception.h"
 
-#include <cstdint>
 #include <string>
 
 namespace xpsfw {
@@ -47,20 +46,30 @@ HRESULT EscapeXmlText(BSTR* text) {
   });
 }
 
+namespace {
+
+// '"', '&' and '<', the characters an attribute value escapes, all lie between 32 and 63, so one
+// 32-bit mask over c - 32 tells them apart.
+inline bool Escaped(char16_t c) {
+  const unsigned d = static_cast<unsigned>(c) - 32u;
+  return d < 32u && ((0x10000044u >> d) & 1u) != 0;
+}
+
+}  // namespace
+
 void AppendAttributeValue(std::u16string* out, const WCHAR* value, int length) {
-  // Runs without a character to escape are appended whole; the three that are escaped all lie
-  // below 64, so one mask tells them apart.
-  constexpr uint64_t kEscaped = (uint64_t{1} << u'&') | (uint64_t{1} << u'<') | (uint64_t{1} << u'"');
-  int run = 0;
-  for (int i = 0; i < length; ++i) {
-    const char16_t c = value[i];
-    if (c >= 64 || !((kEscaped >> c) & 1)) continue;
-    const char16_t* entity = c == u'&' ? u"&amp;" : c == u'<' ? u"&lt;" : u"&quot;";
-    out->append(value + run, static_cast<size_t>(i - run));
-    out->append(entity);
-    run = i + 1;
+  if (length <= 0) return;
+  // Runs without a character to escape are appended whole.
+  const WCHAR* p = value;
+  const WCHAR* const end = value + length;
+  for (;;) {
+    const WCHAR* run = p;
+    while (p != end && !Escaped(*p)) ++p;
+    out->append(run, static_cast<size_t>(p - run));
+    if (p == end) return;
+    out->append(*p == u'&' ? u"&amp;" : *p == u'<' ? u"&lt;" : u"&quot;");
+    ++p;
   }
-  if (length > run) out->append(value + run, static_cast<size_t>(length - run));
 }
 
 void AppendAttributeValue(WideStringBuffer* out, const WCHAR* value, int length) {
