@@ -1,6 +1,7 @@
 // The layout filter's part loop through the pipeline stand-in with the host's knobs: a clean
-// 2in1 job, a shutdown from the control thread midway, and failures injected into the parts the
-// filter writes, each taking the error path; FilterFinished once in every row.
+// 2in1 job, a shutdown from the control thread midway, failures injected into the parts the
+// filter writes and a page that arrives before the sequence, each taking the error path;
+// FilterFinished once in every row.
 #include "job.h"
 #include "package_fixture.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 constexpr char kServicePack1[] = "6.0.6001/1";
 
+// The test filter module REORDER.DLL.
+VLDR_DEFINE_GUID(kReorderFilter, 0x3E6D1A97, 0x0B5C, 0x4C28, 0x9A, 0x47, 0x81, 0xF2, 0xD6, 0xE3, 0xB5, 0xA0);
+
 std::string BinFile(const char* file) {
   const char* bin = std::getenv("VLDR_BIN_DIR");
   return std::string(bin ? bin : ".") + "/" + file;
@@ -40,6 +44,7 @@ struct Row {
   size_t shutdownAfterParts = 0;
   xpspipe::FaultPoint point = xpspipe::FaultPoint::Write;
   unsigned nth = 0;  // the n-th call at the point fails with E_ACCESSDENIED
+  bool pageFirst = false;  // a filter before the layout filter sends the first page ahead of the sequence
   HRESULT startResult;
   bool shutdownRequested;
   bool ok;
@@ -59,17 +64,20 @@ TEST(LayoutPipeline, ErrorPathsEndTheJobOnce) {
        .startResult = E_ACCESSDENIED, .shutdownRequested = true, .ok = false},
       {.what = "a write into the sheet fails", .point = xpspipe::FaultPoint::Write, .nth = 3,
        .startResult = E_ACCESSDENIED, .shutdownRequested = true, .ok = false},
+      {.what = "a page before the sequence", .pageFirst = true, .startResult = E_FAIL, .shutdownRequested = true,
+       .ok = false},
   };
   for (const Row& row : rows) {
     xpspipe::RunOptions options;
     options.input = input;
     options.output = xpspipe::testing::ScratchFolder() + "/layout-out.xps";
+    if (row.pageFirst) options.filters.push_back({BinFile("REORDER.DLL"), kReorderFilter});
     options.filters.push_back({BinFile("VLDRXLAY.DLL"), xpsfw::CLSID_LayoutXpsFilter});
     options.shutdownAfterParts = row.shutdownAfterParts;
     if (row.nth) options.prepare = [&](xpspipe::Job& job) { job.Faults().Arm(row.point, row.nth, E_ACCESSDENIED); };
     xpspipe::RunResult result = xpspipe::RunPipeline(options);
-    ASSERT_EQ(result.filters.size(), 1u) << row.what;
-    const auto& outcome = result.filters[0];
+    ASSERT_EQ(result.filters.size(), row.pageFirst ? 2u : 1u) << row.what;
+    const auto& outcome = result.filters.back();
     EXPECT_EQ(outcome.startResult, row.startResult) << row.what;
     EXPECT_EQ(outcome.filterFinished, 1) << row.what;
     EXPECT_EQ(!outcome.shutdownRequests.empty(), row.shutdownRequested) << row.what;
