@@ -16,7 +16,8 @@
   blanks only where the cover rules put them: Left, Right, Top and Bottom binding, with covers,
   and with 2in1 inside.
 - Covers in streaming mode: page counts, blank sheets marked "BlankPage" and the cover tray, read
-  from the sheets' tickets with xmllint --xpath; back-cover buffering of four documents, one
+  from the sheets' tickets with xmllint --xpath; printed duplex covers take the duplex features
+  off their sheets and make the page before the back cover one-sided; back-cover buffering of four documents, one
   empty and one trailing empty, keeps them all.
 - Booklet pages whose rotate180 differs from the job's are turned, the sheets are not.
 - Sheet sides by image-shift differential (opposite front and back shifts): plain duplex, the
@@ -343,6 +344,40 @@ def covers(work):
                     fail("%s: the cover does not come from the cover tray" % name)
 
 
+def duplex_covers(work):
+    """Printed duplex covers on a duplex job of five pages whose own tickets ask for duplex: the
+    first two and the last two pages come from their cover trays with the duplex features taken
+    off their tickets, and page 3, which falls on a front side before the back cover, is printed
+    one-sided."""
+    w, h = LETTER
+    duplex = "string(//*[local-name()='Feature'][contains(@name,'PageDuplex')]/*[local-name()='Option']/@name)"
+    kind = "string(//*[local-name()='Feature'][contains(@name,'PageZQdmDuplexType')]/*[local-name()='Option']/@name)"
+    tray = "string(//*[local-name()='Feature'][contains(@name,'InputBin')]/*[local-name()='Option']/@name)"
+    pages = [r.marker_page(k + 1, w, h, MARGIN) for k in range(5)]
+    out = run(work, "duplex_covers", pages, ["--paper", "Letter", "--duplex", "Duplex", "--front-cover",
+                                             "PrintDuplex,TRAY2", "--back-cover", "PrintDuplex,TRAY3"],
+              page_tickets={n: ["--duplex", "Duplex"] for n in range(1, 6)})
+    if not out:
+        return
+    names, _ = sheets_of(out)
+    if len(names) != 5:
+        fail("duplex covers: %d output pages, not 5" % len(names))
+        return
+    for k, want in ((0, "TRAY2"), (1, "TRAY2"), (3, "TRAY3"), (4, "TRAY3")):
+        if want not in ticket_of(out, k, tray):
+            fail("duplex covers: page %d does not come from %s" % (k + 1, want))
+        if ticket_of(out, k, duplex).strip() or ticket_of(out, k, kind).strip():
+            fail("duplex covers: page %d keeps its duplex features: %r %r"
+                 % (k + 1, ticket_of(out, k, duplex), ticket_of(out, k, kind)))
+    if "OneSided" not in ticket_of(out, 2, duplex):
+        fail("duplex covers: page 3 before the back cover is not one-sided: %r" % ticket_of(out, 2, duplex))
+    # The same pages without covers keep what their tickets ask for.
+    out = run(work, "duplex_no_covers", pages[:2], ["--paper", "Letter", "--duplex", "Duplex"],
+              page_tickets={n: ["--duplex", "Duplex"] for n in range(1, 3)})
+    if out and "Duplex" not in ticket_of(out, 0, kind):
+        fail("duplex covers: without covers the page's duplex type is gone: %r" % ticket_of(out, 0, kind))
+
+
 def more_covers(work):
     """A printed back cover is dropped when the front cover takes every page; a simplex front
     cover of a duplex job is printed one-sided; in a booklet only the first two sides carry the
@@ -497,6 +532,7 @@ def main():
         posters(work)
         booklets(work)
         covers(work)
+        duplex_covers(work)
         more_covers(work)
         back_cover_documents(work)
         booklet_rotation(work)
