@@ -1,6 +1,8 @@
 // The attribute count of start tags ahead of the parser (see plat/start_tag_scan.h).
 #include <plat/start_tag_scan.h>
 
+#include <initializer_list>
+
 namespace plat {
 namespace {
 
@@ -10,11 +12,12 @@ namespace {
 struct StopTable {
   bool text[256] = {}, endTag[256] = {}, startTag[256] = {};
   constexpr StopTable() {
-    text['\n'] = endTag['\n'] = startTag['\n'] = true;
-    text['<'] = true;
-    endTag['>'] = true;
-    startTag['"'] = startTag['\''] = startTag['='] = startTag['>'] = true;
+    for (bool* table : {text, endTag, startTag}) Set(table, '\n');
+    Set(text, '<');
+    Set(endTag, '>');
+    for (char c : {'"', '\'', '=', '>'}) Set(startTag, c);
   }
+  static constexpr void Set(bool* table, char c) { table[static_cast<unsigned char>(c)] = true; }
 };
 constexpr StopTable kStops;
 
