@@ -49,8 +49,12 @@ HRESULT GuardedMerge(IStream* base, IStream* delta, int scope, IStream* result) 
   }
 }
 
+// Tickets up to this size are kept with their merge; a larger one (a full driver ticket is tens
+// of kilobytes) is merged every time, so that the kept documents stay small.
+constexpr size_t kMaxKeptTicketBytes = 256 * 1024;
+
 // The bytes of a part's ticket, the key of a kept merge; false when the stream cannot be read or
-// holds more than kMaxTicketBytes (the merge then refuses it as it stands).
+// holds more than kMaxKeptTicketBytes (the ticket then takes the merge as it stands).
 bool ReadTicketBytes(IPartPrintTicket* ticket, std::string* bytes) {
   win::ComPtr<IPrintReadStream> stream;
   if (FAILED(ticket->GetStream(stream.Put())) || !stream) return false;
@@ -62,7 +66,7 @@ bool ReadTicketBytes(IPartPrintTicket* ticket, std::string* bytes) {
     if (FAILED(stream->ReadBytes(chunk, sizeof chunk, &read, &end))) return false;
     if (read > sizeof chunk) return false;
     bytes->append(chunk, read);
-    if (bytes->size() > kMaxTicketBytes) return false;
+    if (bytes->size() > kMaxKeptTicketBytes) return false;
     if (end || read == 0) return true;
   }
 }

@@ -12,8 +12,8 @@
 //
 // The levels are only read: GetTicket lends a level for reading (a reader may declare a namespace
 // the ticket lacks, which changes no answer), and a filter that writes a ticket edits a copy of
-// its own. That lets a merge be reused. A job's pages mostly carry one
-// of a few tickets (one per paper size, say), so the last kRecentMerges merges are kept under the
+// its own. That lets a merge be reused. A job's pages mostly carry one of a few tickets (one per
+// paper size, say), so the last kRecentMerges merges of tickets up to 256 KB are kept under the
 // own ticket's bytes and the level it was merged onto; a part whose ticket holds the same bytes,
 // on the same level above, takes the kept own ticket and merged level instead of parsing and
 // merging again.
