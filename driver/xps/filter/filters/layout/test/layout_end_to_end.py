@@ -21,7 +21,7 @@
   empty and one trailing empty, keeps them all.
 - Booklet pages whose rotate180 differs from the job's are turned, the sheets are not.
 - Sheet sides by image-shift differential (opposite front and back shifts): plain duplex, the
-  2In1 combination, a media change, an N-up sheet followed by 1-up pages.
+  2In1 combination, a chapter start, a media change, an N-up sheet followed by 1-up pages.
 - Real packages (sample documents, the corpus) in 2in1, booklet and Poster22: mutool renders
   them without a complaint, the package checks pass, every cell or tile holds ink.
 """
@@ -458,6 +458,8 @@ def sheet_sides(work):
     rows = [
         ("plain duplex", ["--duplex", "Duplex"], {}, 4, "FBFB"),
         ("2In1 combination", ["--duplex", "Duplex", "--combination", "2In1", "--half-paper", "Letter"], {}, 4, "FFBB"),
+        # a chapter starting on page 2 puts it on the front of a new sheet
+        ("a chapter start", ["--duplex", "Duplex", "--chapter", "2"], {}, 4, "FFBF"),
         # a page on other media starts a new sheet, and so does the page after it
         ("a media change", ["--duplex", "Duplex"], {2: ["--media", "Thick1"]}, 4, "FFFB"),
         # a part-filled N-up sheet, then 1-up pages: each output page turns the side once
