@@ -17,8 +17,8 @@
   and with 2in1 inside.
 - Covers in streaming mode: page counts, blank sheets marked "BlankPage" and the cover tray, read
   from the sheets' tickets with xmllint --xpath; printed duplex covers take the duplex features
-  off their sheets and make the page before the back cover one-sided; back-cover buffering of four documents, one
-  empty and one trailing empty, keeps them all.
+  off their sheets and make the page before the back cover one-sided; back-cover buffering of
+  four documents, one empty and one trailing empty, keeps them all.
 - Booklet pages whose rotate180 differs from the job's are turned, the sheets are not.
 - Sheet sides by image-shift differential (opposite front and back shifts): plain duplex, the
   2In1 combination, a chapter start, a media change, an N-up sheet followed by 1-up pages.
