@@ -60,14 +60,18 @@ bool ReadTicketBytes(IPartPrintTicket* ticket, std::string* bytes) {
   if (FAILED(ticket->GetStream(stream.Put())) || !stream) return false;
   bytes->clear();
   char chunk[16384];
-  for (;;) {
-    ULONG read = 0;
-    BOOL end = FALSE;
-    if (FAILED(stream->ReadBytes(chunk, sizeof chunk, &read, &end))) return false;
-    if (read > sizeof chunk) return false;
-    bytes->append(chunk, read);
-    if (bytes->size() > kMaxKeptTicketBytes) return false;
-    if (end || read == 0) return true;
+  try {
+    for (;;) {
+      ULONG read = 0;
+      BOOL end = FALSE;
+      if (FAILED(stream->ReadBytes(chunk, sizeof chunk, &read, &end))) return false;
+      if (read > sizeof chunk) return false;
+      bytes->append(chunk, read);
+      if (bytes->size() > kMaxKeptTicketBytes) return false;
+      if (end || read == 0) return true;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;  // no key: the ticket is merged as it stands
   }
 }
 
