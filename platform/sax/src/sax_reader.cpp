@@ -218,7 +218,7 @@ class ParseRun {
       return true;
     }
     uri->clear();
-    return prefix.empty();
+    return false;
   }
 
   // Declares a prefix for the element being started; the innermost declaration answers.

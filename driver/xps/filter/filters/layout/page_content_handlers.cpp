@@ -154,6 +154,24 @@ HRESULT PageMarkupHandler::AppendAttributes(std::u16string* out, std::u16string_
   });
 }
 
+HRESULT PageMarkupHandler::AppendChildStart(std::u16string* out, ISAXAttributes* attributes) {
+  *out += u'<';
+  *out += currentName_;
+  tagOpen_ = 1;
+  return AppendAttributes(out, currentName_, attributes);
+}
+
+void PageMarkupHandler::AppendChildEnd(std::u16string* out, std::u16string_view name) {
+  if (name == currentName_ && tagOpen_) {
+    *out += u"/>";
+  } else {
+    *out += u"</";
+    *out += name;
+    *out += u'>';
+  }
+  tagOpen_ = 0;
+}
+
 HRESULT PageMarkupHandler::Write(const std::u16string& text) {
   if (text.empty()) return S_OK;
   return WriteText(std::u16string_view(text), stream_);
@@ -206,16 +224,16 @@ HRESULT PageInPlaceHandler::startElement(const WCHAR*, int, const WCHAR*, int, c
     std::u16string& out = Line();
     if (tagOpen_) out += u'>';
     currentName_ = OutputName(qName, qNameLength);
-    out += u'<';
-    out += currentName_;
-    tagOpen_ = 1;
     HRESULT hr;
     if (depth_++ == 0) {
       // The root must be the page itself; anything else is not a page that can be rewritten.
       if (currentName_ != kFixedPage) return E_FAIL;
+      out += u'<';
+      out += currentName_;
+      tagOpen_ = 1;
       hr = StartRoot(&out, attributes);
     } else {
-      hr = AppendAttributes(&out, currentName_, attributes);
+      hr = AppendChildStart(&out, attributes);
     }
     if (FAILED(hr)) return hr;
     return Write(out);
@@ -227,21 +245,16 @@ HRESULT PageInPlaceHandler::endElement(const WCHAR*, int, const WCHAR*, int, con
   return xpsfw::AtComBoundary([&]() -> HRESULT {
     const std::u16string_view name = OutputName(qName, qNameLength);
     std::u16string& out = Line();
-    const bool root = --depth_ == 0;
     HRESULT hr = S_OK;
-    if (!root && name == currentName_ && tagOpen_) {
-      out += u"/>";
-    } else if (root) {
+    if (--depth_ == 0) {
       if (name == currentName_ && tagOpen_) out += u'>';
+      tagOpen_ = 0;
       hr = AppendProduced([&](BSTR* b) { return composer_->EndPageCanvas(b); }, &out);
       if (SUCCEEDED(hr)) hr = AppendProduced([&](BSTR* b) { return composer_->GetTrailingMarkup(b); }, &out);
       out += u"</FixedPage>";
     } else {
-      out += u"</";
-      out += name;
-      out += u'>';
+      AppendChildEnd(&out, name);
     }
-    tagOpen_ = 0;
     if (FAILED(hr)) return hr;
     return Write(out);
   });
@@ -295,10 +308,7 @@ HRESULT PageEmbedHandler::startElement(const WCHAR*, int, const WCHAR*, int, con
       tagOpen_ = 0;
       hr = StartRoot(&out, attributes);
     } else {
-      out += u'<';
-      out += currentName_;
-      tagOpen_ = 1;
-      hr = AppendAttributes(&out, currentName_, attributes);
+      hr = AppendChildStart(&out, attributes);
     }
     if (FAILED(hr)) return hr;
     return Write(out);
@@ -316,14 +326,7 @@ HRESULT PageEmbedHandler::endElement(const WCHAR*, int, const WCHAR*, int, const
       tagOpen_ = 0;
       return Write(out);
     }
-    if (name == currentName_ && tagOpen_) {
-      out += u"/>";
-    } else {
-      out += u"</";
-      out += name;
-      out += u'>';
-    }
-    tagOpen_ = 0;
+    AppendChildEnd(&out, name);
     return Write(out);
   });
 }

@@ -44,6 +44,10 @@ class PageMarkupHandler : public xpsfw::MarkupSaxHandler {
                        std::u16string_view value) const;
   // Every attribute of a non-root element.
   HRESULT AppendAttributes(std::u16string* out, std::u16string_view element, ISAXAttributes* attributes) const;
+  // The start tag of a non-root element named currentName_, left open for its children.
+  HRESULT AppendChildStart(std::u16string* out, ISAXAttributes* attributes);
+  // The end of a non-root element: "/>" when it had no children, else its end tag.
+  void AppendChildEnd(std::u16string* out, std::u16string_view name);
   HRESULT Write(const std::u16string& text);
   // The markup of one event, reused from event to event.
   std::u16string& Line() {

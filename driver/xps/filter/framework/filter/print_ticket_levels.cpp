@@ -75,6 +75,15 @@ bool ReadTicketBytes(IPartPrintTicket* ticket, std::string* bytes) {
   }
 }
 
+// A stream holding the ticket's bytes, from which both of its documents are loaded.
+HRESULT StreamOfBytes(const std::string& bytes, win::ComPtr<IStream>* stream) {
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream->Put());
+  if (FAILED(hr)) return hr;
+  ULONG written = 0;
+  if (FAILED(hr = (*stream)->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written))) return hr;
+  return written == bytes.size() ? S_OK : STG_E_MEDIUMFULL;
+}
+
 }  // namespace
 
 HRESULT PrintTicketLevels::LoadUserTicket(IPrintReadStream* stream, BSTR printerName) {
@@ -193,15 +202,29 @@ HRESULT PrintTicketLevels::ProcessPart(int scope, Part* part) {
   if (FAILED(hr)) return hr;
   if (!ticket) return E_POINTER;
   std::string bytes;
-  const bool keyed = ReadTicketBytes(ticket.Get(), &bytes);
-  if (keyed && TakeKeptMerge(scope, bytes)) return S_OK;
-  Dom own;
-  hr = LoadXmlDomFromPart(ticket.Get(), own.Put());
-  if (FAILED(hr)) return hr;
+  if (!ReadTicketBytes(ticket.Get(), &bytes)) {
+    // A ticket too large to keep: loaded and merged from the part.
+    Dom own;
+    hr = LoadXmlDomFromPart(ticket.Get(), own.Put());
+    if (FAILED(hr)) return hr;
+    *OwnTicketOf(scope) = std::move(own);
+    return MergePartTicket(scope, ticket.Get());
+  }
+  if (TakeKeptMerge(scope, bytes)) return S_OK;
+  // The bytes read for the key serve both documents: the own ticket as it stands (white space
+  // kept, as for any part loaded whole) and the delta of the merge.
+  win::ComPtr<IStream> stream;
+  Dom own, delta;
+  LARGE_INTEGER start = {};
+  if (FAILED(hr = StreamOfBytes(bytes, &stream)) || FAILED(hr = NewDom(own.Put())) ||
+      FAILED(hr = own->put_preserveWhiteSpace(VARIANT_TRUE)) ||
+      FAILED(hr = stream->Seek(start, STREAM_SEEK_SET, nullptr)) || FAILED(hr = LoadDom(own.Get(), stream.Get())))
+    return hr;
   *OwnTicketOf(scope) = std::move(own);
-  hr = MergePartTicket(scope, ticket.Get());
-  if (SUCCEEDED(hr) && keyed) KeepMerge(scope, std::move(bytes));
-  return hr;
+  if (FAILED(hr = LoadTicketFromStream(stream.Get(), delta.Put())) || FAILED(hr = MergeOntoParent(scope, delta.Get())))
+    return hr;
+  KeepMerge(scope, std::move(bytes));
+  return S_OK;
 }
 
 bool PrintTicketLevels::TakeKeptMerge(int scope, const std::string& ticket) {
