@@ -8,19 +8,6 @@
 
 namespace kerberos::testing {
 
-std::string Run(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-  *status = pclose(p);
-  return out;
-}
-
 Realm::~Realm() { Stop(); }
 
 bool Realm::Start() {
@@ -39,7 +26,7 @@ bool Realm::Start() {
   // The KDC ends with the test program, even one that is killed, and at the latest after a few
   // minutes.
   const std::string owner = "KRB5_REALM_OWNER=" + std::to_string(getpid()) + " KRB5_REALM_LIFETIME=600 ";
-  const std::string out = Run(owner + "bash " VLDR_KRB5_REALM_SCRIPT " start " + folder_ + " " + kUser + " " +
+  const std::string out = RunCommand(owner + "bash " VLDR_KRB5_REALM_SCRIPT " start " + folder_ + " " + kUser + " " +
                                   services + " 2>&1",
                               &status);
   if (status != 0) {
@@ -59,7 +46,7 @@ bool Realm::Start() {
 void Realm::Stop() {
   if (!running_) return;
   int status = 0;
-  Run("bash " VLDR_KRB5_REALM_SCRIPT " stop " + folder_, &status);
+  RunCommand("bash " VLDR_KRB5_REALM_SCRIPT " stop " + folder_, &status);
   running_ = false;
 }
 
@@ -72,18 +59,18 @@ std::string Realm::Env(const std::string& name) const {
 
 std::string Realm::Tickets() const {
   int status = 0;
-  return Run("klist 2>&1", &status);
+  return RunCommand("klist 2>&1", &status);
 }
 
 bool Realm::Renew() const {
   int status = 0;
-  Run("kinit -k -t " + folder_ + "/user.keytab " + kUser + "@" + kRealm + " 2>&1", &status);
+  RunCommand("kinit -k -t " + folder_ + "/user.keytab " + kUser + "@" + kRealm + " 2>&1", &status);
   return status == 0;
 }
 
 void Realm::Forget() const {
   int status = 0;
-  Run("kdestroy 2>&1", &status);
+  RunCommand("kdestroy 2>&1", &status);
 }
 
 Realm& TestRealm() {
@@ -96,7 +83,7 @@ void RealmEnvironment::SetUp() { TestRealm().Start(); }
 void RealmEnvironment::TearDown() {
   TestRealm().Stop();
   int status = 0;
-  if (!TestRealm().Folder().empty()) Run("rm -rf " + TestRealm().Folder(), &status);
+  if (!TestRealm().Folder().empty()) RunCommand("rm -rf " + TestRealm().Folder(), &status);
 }
 
 // Every test program that links this file has its one realm.

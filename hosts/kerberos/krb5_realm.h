@@ -6,11 +6,15 @@
 // the process, so the Kerberos library of the layer and of the acceptor use it.
 #pragma once
 
+#include <plat/testing.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace kerberos::testing {
+
+using plat::testing::RunCommand;
 
 constexpr char kRealm[] = "VLDR.TEST";
 constexpr char kUser[] = "user";
@@ -52,7 +56,5 @@ class RealmEnvironment : public ::testing::Environment {
   void TearDown() override;
 };
 
-// Runs a command through the shell; its standard output and error, and the exit status.
-std::string Run(const std::string& command, int* status);
 
 }  // namespace kerberos::testing

@@ -12,9 +12,9 @@ namespace {
 std::string Report(const std::string& systemDir, int* status) {
   const std::string bin = std::getenv("VLDR_BIN_DIR") ? std::getenv("VLDR_BIN_DIR") : ".";
   const std::string env = systemDir.empty() ? "env -u VLDR_SYSTEM_DIR" : "env VLDR_SYSTEM_DIR='" + systemDir + "'";
-  return snmptest::Run(env + " VLDR_LOOPBACK_SNMP_PORT=" + std::to_string(snmptest::Agent().Port()) + " '" + bin +
-                           "/vldrinspect' '" + bin + "' --snmp 127.0.0.1 2>&1",
-                       status);
+  return snmptest::RunCommand(env + " VLDR_LOOPBACK_SNMP_PORT=" + std::to_string(snmptest::Agent().Port()) + " '" +
+                                  bin + "/vldrinspect' '" + bin + "' --snmp 127.0.0.1 2>&1",
+                              status);
 }
 
 TEST(SnmpReport, BothRoadsShowThePrintersAnswers) {

@@ -3,10 +3,26 @@
 
 #include <win/types.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace plat::testing {
+// Runs a command through the shell and answers what it printed on standard output; *status is
+// the shell's exit status as pclose gives it, -1 when the command could not be started.
+inline std::string RunCommand(const std::string& command, int* status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) {
+    *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+  *status = pclose(p);
+  return out;
+}
+
 // Overrides a setting (see plat/settings.h) for this process; an empty optional clears it.
 PLATAPI void SetSetting(const std::string& name, const std::string& value);
 PLATAPI void ClearSetting(const std::string& name);

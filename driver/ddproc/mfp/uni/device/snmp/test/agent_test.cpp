@@ -144,7 +144,7 @@ TEST(AgentValues, SameAnswersAsSnmpget) {
   std::string command = "MIBS= snmpget -v1 -c public -On -t 2 -r 1 127.0.0.1:" + std::to_string(Agent().Port());
   for (const std::string& oid : oids) command += " " + oid;
   int status = 0;
-  const std::string out = snmptest::Run(command + " 2>&1", &status);
+  const std::string out = snmptest::RunCommand(command + " 2>&1", &status);
   ASSERT_EQ(0, status) << "snmpget (Debian package snmp) failed:\n" << out;
   std::istringstream lines(out);
   size_t compared = 0;

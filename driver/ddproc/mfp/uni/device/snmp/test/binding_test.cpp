@@ -108,7 +108,7 @@ TEST(SnmpBinding, SystemFolderVariants) {
     EXPECT_FALSE(Snmp_IsBound()) << v.what;
   }
   int status = 0;
-  snmptest::Run("rm -rf " + root, &status);
+  snmptest::RunCommand("rm -rf " + root, &status);
 }
 
 }  // namespace

@@ -39,19 +39,6 @@ std::string SysObjectIdLine(const std::string& mib) {
 
 }  // namespace
 
-std::string Run(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-  *status = pclose(p);
-  return out;
-}
-
 std::string LongCommunity() {
   std::string c;
   for (int i = 0; i < 200; ++i) c.push_back(static_cast<char>('a' + i % 26));
@@ -87,7 +74,7 @@ bool SnmpAgent::Start(const std::string& mib) {
   mib_ = mib;
   if (!WriteReplacing(folder_ + "/printer.snmp", mib)) return false;
   int status = 0;
-  const std::string out = Run(kScript + " start " + folder_ + " " + folder_ + "/printer.snmp " +
+  const std::string out = RunCommand(kScript + " start " + folder_ + " " + folder_ + "/printer.snmp " +
                                   std::to_string(VLDR_SNMP_ENTERPRISE) + " " + LongCommunity() + " 2>&1",
                               &status);
   if (status != 0) {
@@ -110,7 +97,7 @@ bool SnmpAgent::Serve(const std::string& mib) {
 void SnmpAgent::Stop() {
   if (folder_.empty() || port_ == 0) return;
   int status = 0;
-  Run(kScript + " stop " + folder_, &status);
+  RunCommand(kScript + " stop " + folder_, &status);
   port_ = 0;
 }
 
@@ -137,7 +124,7 @@ void SnmpAgentEnvironment::SetUp() { Agent().Start(SampleMibWithExtras()); }
 void SnmpAgentEnvironment::TearDown() {
   Agent().Stop();
   int status = 0;
-  if (!Agent().Folder().empty()) Run("rm -rf " + Agent().Folder(), &status);
+  if (!Agent().Folder().empty()) RunCommand("rm -rf " + Agent().Folder(), &status);
 }
 
 }  // namespace snmptest

@@ -5,6 +5,8 @@
 // MIB between cases, and read which identifiers the printer's handler was asked for.
 #pragma once
 
+#include <plat/testing.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <vector>
 
 namespace snmptest {
+
+using plat::testing::RunCommand;
 
 // The 200-character community the agent also accepts.
 std::string LongCommunity();
@@ -52,7 +56,5 @@ class SnmpAgentEnvironment : public ::testing::Environment {
   void TearDown() override;
 };
 
-// Runs a command through the shell; its standard output, and the exit status in *status.
-std::string Run(const std::string& command, int* status);
 
 }  // namespace snmptest
